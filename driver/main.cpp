@@ -1,0 +1,63 @@
+/*
+ * cos_series: approximates the cosine by partial sums of its Maclaurin
+ * series, for each case in cos_input.dat, and writes one result line per
+ * case to cos_output.dat.  Type-2 cases trace their search on standard
+ * output.  Exit status: 0 when every case was evaluated and written,
+ * 1 for a malformed case file, 2 for a file that cannot be opened, read
+ * or written.
+ */
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "batch.h"
+
+const char *inputFilename = "cos_input.dat";
+const char *outputFilename = "cos_output.dat";
+
+/*
+ * Closes fp and flushes standard output, folding any failure into the
+ * status.  Only the first I/O error is reported: a stream that already
+ * failed fails again when it is closed.
+ */
+static int
+close_checked(std::FILE *fp, const char *name, int status)
+{
+	if (std::fclose(fp) == EOF && status != status_io_error) {
+		report(stderr, name, std::strerror(errno));
+		status = status_io_error;
+	}
+	return status;
+}
+
+static int
+flush_stdout(int status)
+{
+	if ((std::fflush(stdout) == EOF || std::ferror(stdout)) &&
+	    status != status_io_error) {
+		report(stderr, "standard output", std::strerror(errno));
+		status = status_io_error;
+	}
+	return status;
+}
+
+int
+main()
+{
+	std::FILE *in, *out;
+	int status = status_io_error;
+
+	/* The result file is not touched unless the case file opens. */
+	if ((in = std::fopen(inputFilename, "r")) == nullptr)
+		report(stderr, inputFilename, std::strerror(errno));
+	else if ((out = std::fopen(outputFilename, "w")) == nullptr) {
+		report(stderr, outputFilename, std::strerror(errno));
+		std::fclose(in);
+	} else {
+		status = run_batch({in, out, stdout, stderr, inputFilename,
+		    outputFilename});
+		status = close_checked(in, inputFilename, status);
+		status = close_checked(out, outputFilename, status);
+	}
+	return flush_stdout(status);
+}

@@ -1,0 +1,30 @@
+#include "cos_series.h"
+
+/*
+ * cos_delta(x, delta) lengthens the series until two partial sums
+ * differ by more than delta.  Iteration n compares CosN = cos_N(x, n)
+ * with CosNMinus1 = cos_N(x, n-1); iteration 1 compares 0 with 0 and
+ * iteration 2 compares cos_N(x, 2) with 0.  It returns the first CosN
+ * whose difference exceeds delta, or -1.0 at the first difference that
+ * is NaN.  NaN never exceeds delta, and cos_N(x, 17) is NaN for every
+ * x, so the search ends by n = 17.  Each iteration is traced on trace.
+ */
+double
+cos_delta(double x, double delta, std::FILE *trace)
+{
+	std::fputs("-------------\n", trace);
+	std::fprintf(trace, "Detla: %lf\n", delta);
+	for (std::int32_t n = 1;; n++) {
+		double c = n == 1 ? 0.0 : cos_N(x, n);
+		double c1 = n <= 2 ? 0.0 : cos_N(x, n - 1);
+		double d = c - c1;
+		if (d < 0)
+			d = -d;
+		std::fprintf(trace, "CosN: %lf\n", c);
+		std::fprintf(trace, "CosNMinus1: %lf\n", c1);
+		if (d > delta)
+			return c;
+		if (d != d)
+			return -1.0;
+	}
+}

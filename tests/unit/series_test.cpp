@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "cos_series.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// Same value, telling +0 from -0; any NaN matches any NaN.
+::testing::AssertionResult
+Same(double want, double got)
+{
+	if ((std::isnan(want) && std::isnan(got)) ||
+	    std::bit_cast<std::uint64_t>(want) == std::bit_cast<std::uint64_t>(got))
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "expected " << want << " (" << std::hexfloat
+	    << want << "), got " << got << " (" << got << ")";
+}
+
+struct PowerCase {
+	double x;
+	std::int32_t e;
+	double want;
+};
+
+class PowerTest : public ::testing::TestWithParam<PowerCase> {};
+
+TEST_P(PowerTest, Value)
+{
+	const PowerCase &c = GetParam();
+	EXPECT_TRUE(Same(c.want, power(c.x, c.e))) << "power(" << c.x << ", " << c.e << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PowerTest, ::testing::Values(
+    PowerCase{2.0, 0, 1.0}, PowerCase{0.0, 0, 1.0}, PowerCase{nan, 0, 1.0},
+    PowerCase{inf, 0, 1.0}, PowerCase{3.0, 1, 3.0}, PowerCase{3.0, 2, 9.0},
+    PowerCase{-2.0, 3, -8.0}, PowerCase{2.0, 10, 1024.0},
+    PowerCase{-0.0, 2, 0.0}, PowerCase{-0.0, 3, -0.0},
+    // 2^-1074 is the least subnormal; half of it rounds to even, to 0.
+    PowerCase{0.5, 1074, 0x1p-1074}, PowerCase{0.5, 1075, 0.0},
+    PowerCase{2.0, 1024, inf}, PowerCase{-2.0, 1025, -inf},
+    PowerCase{nan, 2, nan}, PowerCase{-inf, 2, inf}));
+
+struct FactorialCase {
+	std::int32_t k;
+	std::int32_t want;
+};
+
+class FactorialTest : public ::testing::TestWithParam<FactorialCase> {};
+
+TEST_P(FactorialTest, WrapsModulo2To32)
+{
+	EXPECT_EQ(GetParam().want, factorial(GetParam().k)) << "factorial(" << GetParam().k << ")";
+}
+
+// 13! = 6227020800 = 4294967296 + 1932053504; 14 * 1932053504 mod 2^32 =
+// 1278945280; 17! mod 2^32 = 4006445056, read as signed -288522240;
+// 32! holds 2^31 times an odd number; 34! holds 2^32.
+INSTANTIATE_TEST_SUITE_P(Table, FactorialTest, ::testing::Values(
+    FactorialCase{0, 1}, FactorialCase{1, 1}, FactorialCase{2, 2}, FactorialCase{4, 24},
+    FactorialCase{12, 479001600}, FactorialCase{13, 1932053504},
+    FactorialCase{14, 1278945280}, FactorialCase{17, -288522240},
+    FactorialCase{32, INT32_MIN}, FactorialCase{33, INT32_MIN}, FactorialCase{34, 0},
+    FactorialCase{35, 0}, FactorialCase{1000, 0}, FactorialCase{INT32_MAX, 0}));
+
+struct CosNCase {
+	double x;
+	std::int32_t n;
+	double want;
+};
+
+class CosNTest : public ::testing::TestWithParam<CosNCase> {};
+
+TEST_P(CosNTest, Value)
+{
+	const CosNCase &c = GetParam();
+	EXPECT_TRUE(Same(c.want, cos_N(c.x, c.n))) << "cos_N(" << c.x << ", " << c.n << ")";
+}
+
+// The sums as the series forms them, one rounded step at a time.
+const double s1 = 0.5 + 1.0 / 24;
+const double s2 = s1 - 1.0 / 720;
+
+INSTANTIATE_TEST_SUITE_P(Table, CosNTest, ::testing::Values(
+    CosNCase{1.0, 0, 0.5}, CosNCase{1.0, -1, 0.5}, CosNCase{1.0, INT32_MIN, 0.5},
+    CosNCase{2.0, 0, -1.0}, CosNCase{1.0, 1, s1}, CosNCase{1.0, 2, s2},
+    CosNCase{-1.0, 2, s2}, CosNCase{0.0, 0, 1.0}, CosNCase{0.0, 15, 1.0},
+    CosNCase{-0.0, 15, 1.0},
+    // From exponent 34 the wrapped factorial is 0: 0/0 for x = 0, and
+    // 1/0 subtracted for x = 1; the next term, added, makes inf - inf.
+    CosNCase{0.0, 16, nan}, CosNCase{1.0, 16, -inf}, CosNCase{1.0, 17, nan},
+    CosNCase{1.0, INT32_MAX, nan}, CosNCase{1e-300, INT32_MAX, nan},
+    CosNCase{nan, 0, nan}, CosNCase{inf, 0, -inf}, CosNCase{inf, 1, nan}));
+
+struct CosDeltaCase {
+	double x;
+	double delta;
+	double want;
+	int iterations;
+};
+
+class CosDeltaTest : public ::testing::TestWithParam<CosDeltaCase> {};
+
+// Runs cos_delta with its trace in a scratch file and counts the lines.
+TEST_P(CosDeltaTest, ResultAndIterations)
+{
+	const CosDeltaCase &c = GetParam();
+	std::FILE *trace = std::tmpfile();
+	ASSERT_NE(trace, nullptr);
+	double got = cos_delta(c.x, c.delta, trace);
+	std::rewind(trace);
+	int lines = 0, ch;
+	while ((ch = std::fgetc(trace)) != EOF)
+		lines += ch == '\n';
+	std::fclose(trace);
+	EXPECT_TRUE(Same(c.want, got)) << "cos_delta(" << c.x << ", " << c.delta << ")";
+	EXPECT_EQ(2 + 2 * c.iterations, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CosDeltaTest, ::testing::Values(
+    CosDeltaCase{0.0, 0.5, 1.0, 2}, CosDeltaCase{0.7, -1.0, 0.0, 1},
+    CosDeltaCase{0.0, 0.0, 1.0, 2}, CosDeltaCase{0.0, 1.0, -1.0, 16},
+    CosDeltaCase{1.0, 1.0, -inf, 16}, CosDeltaCase{1.0, inf, -1.0, 17},
+    CosDeltaCase{1.0, 0.5, s2, 2}, CosDeltaCase{1.0, nan, -1.0, 17},
+    CosDeltaCase{nan, 0.5, -1.0, 2}));
+
+TEST(CosDeltaTrace, HeaderThenOnePairPerIteration)
+{
+	std::FILE *trace = std::tmpfile();
+	ASSERT_NE(trace, nullptr);
+	cos_delta(0.0, 0.5, trace);
+	std::rewind(trace);
+	std::string text;
+	for (int ch; (ch = std::fgetc(trace)) != EOF;)
+		text += static_cast<char>(ch);
+	std::fclose(trace);
+	EXPECT_EQ("-------------\nDetla: 0.500000\n"
+	    "CosN: 0.000000\nCosNMinus1: 0.000000\n"
+	    "CosN: 1.000000\nCosNMinus1: 0.000000\n", text);
+}
+
+}  // namespace
