@@ -1,4 +1,5 @@
 #include "cos_series.h"
+#include "series_sum.h"
 
 /*
  * cos_delta(x, delta) lengthens the series until two partial sums
@@ -8,15 +9,26 @@
  * whose difference exceeds delta, or -1.0 at the first difference that
  * is NaN.  NaN never exceeds delta, and cos_N(x, 17) is NaN for every
  * x, so the search ends by n = 17.  Each iteration is traced on trace.
+ *
+ * CosN is carried from one iteration to the next by one more term, and
+ * CosNMinus1 is the CosN before; both equal the full evaluations.
  */
 double
 cos_delta(double x, double delta, std::FILE *trace)
 {
+	series_sum z = series_start(x);
+	double c = 0.0, c1;
+
 	std::fputs("-------------\n", trace);
 	std::fprintf(trace, "Detla: %lf\n", delta);
 	for (std::int32_t n = 1;; n++) {
-		double c = n == 1 ? 0.0 : cos_N(x, n);
-		double c1 = n <= 2 ? 0.0 : cos_N(x, n - 1);
+		c1 = n <= 2 ? 0.0 : c;
+		if (n == 2)
+			series_add_term(z);
+		if (n >= 2) {
+			series_add_term(z);
+			c = z.s;
+		}
 		double d = c - c1;
 		if (d < 0)
 			d = -d;
