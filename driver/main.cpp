@@ -54,6 +54,9 @@ main()
 		report(stderr, outputFilename, std::strerror(errno));
 		std::fclose(in);
 	} else {
+		/* Larger buffers: fewer system calls on long batches. */
+		std::setvbuf(in, nullptr, _IOFBF, 1 << 16);
+		std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
 		status = run_batch({in, out, stdout, stderr, inputFilename,
 		    outputFilename});
 		status = close_checked(in, inputFilename, status);
