@@ -11,11 +11,20 @@ target_compile_options(cos_series_warnings INTERFACE
 add_library(cos_series_ieee INTERFACE)
 target_compile_options(cos_series_ieee INTERFACE -ffp-contract=off)
 
+# AddressSanitizer and UBSan, every report fatal.  float-cast-overflow
+# is named because g++ leaves it out of "undefined"; division by zero is
+# not checked, since its IEEE 754 result is the intended one.
 add_library(cos_series_sanitizers INTERFACE)
 if(COS_SERIES_SANITIZE)
-  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  set(_san -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
   target_compile_options(cos_series_sanitizers INTERFACE ${_san})
   target_link_options(cos_series_sanitizers INTERFACE ${_san})
+endif()
+
+# Coverage for libFuzzer on everything the fuzzer links.
+if(COS_SERIES_FUZZ)
+  target_compile_options(cos_series_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 add_library(cos_series_options INTERFACE)
