@@ -6,9 +6,9 @@
  * 1 for a malformed case file, 2 for a file that cannot be opened, read
  * or written.
  */
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
 
 #include "batch.h"
 
@@ -21,10 +21,10 @@ const char *outputFilename = "cos_output.dat";
  * failed fails again when it is closed.
  */
 static int
-close_checked(std::FILE *fp, const char *name, int status)
+close_checked(FILE *fp, const char *name, int status)
 {
-	if (std::fclose(fp) == EOF && status != status_io_error) {
-		report(stderr, name, std::strerror(errno));
+	if (fclose(fp) == EOF && status != status_io_error) {
+		report(stderr, name, strerror(errno));
 		status = status_io_error;
 	}
 	return status;
@@ -33,9 +33,9 @@ close_checked(std::FILE *fp, const char *name, int status)
 static int
 flush_stdout(int status)
 {
-	if ((std::fflush(stdout) == EOF || std::ferror(stdout)) &&
+	if ((fflush(stdout) == EOF || ferror(stdout)) &&
 	    status != status_io_error) {
-		report(stderr, "standard output", std::strerror(errno));
+		report(stderr, "standard output", strerror(errno));
 		status = status_io_error;
 	}
 	return status;
@@ -44,19 +44,19 @@ flush_stdout(int status)
 int
 main()
 {
-	std::FILE *in, *out;
+	FILE *in, *out;
 	int status = status_io_error;
 
 	/* The result file is not touched unless the case file opens. */
-	if ((in = std::fopen(inputFilename, "r")) == nullptr)
-		report(stderr, inputFilename, std::strerror(errno));
-	else if ((out = std::fopen(outputFilename, "w")) == nullptr) {
-		report(stderr, outputFilename, std::strerror(errno));
-		std::fclose(in);
+	if ((in = fopen(inputFilename, "r")) == nullptr)
+		report(stderr, inputFilename, strerror(errno));
+	else if ((out = fopen(outputFilename, "w")) == nullptr) {
+		report(stderr, outputFilename, strerror(errno));
+		fclose(in);
 	} else {
 		/* Larger buffers: fewer system calls on long batches. */
-		std::setvbuf(in, nullptr, _IOFBF, 1 << 16);
-		std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
+		setvbuf(in, nullptr, _IOFBF, 1 << 16);
+		setvbuf(out, nullptr, _IOFBF, 1 << 16);
 		status = run_batch({in, out, stdout, stderr, inputFilename,
 		    outputFilename});
 		status = close_checked(in, inputFilename, status);

@@ -10,11 +10,11 @@
  * stays so, which bounds the loop at 17 terms whatever n is.
  */
 double
-cos_N(double x, std::int32_t n)
+cos_N(double x, int32_t n)
 {
 	series_sum z = series_start(x);
 
-	for (std::int32_t i = 0; i < n && z.s == z.s; i++)
+	for (int32_t i = 0; i < n && z.s == z.s; i++)
 		series_add_term(z);
 	return z.s;
 }

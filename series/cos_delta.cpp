@@ -14,14 +14,14 @@
  * CosNMinus1 is the CosN before; both equal the full evaluations.
  */
 double
-cos_delta(double x, double delta, std::FILE *trace)
+cos_delta(double x, double delta, FILE *trace)
 {
 	series_sum z = series_start(x);
 	double c = 0.0, c1;
 
-	std::fputs("-------------\n", trace);
-	std::fprintf(trace, "Detla: %lf\n", delta);
-	for (std::int32_t n = 1;; n++) {
+	fputs("-------------\n", trace);
+	fprintf(trace, "Detla: %lf\n", delta);
+	for (int32_t n = 1;; n++) {
 		c1 = n <= 2 ? 0.0 : c;
 		if (n == 2)
 			series_add_term(z);
@@ -32,8 +32,8 @@ cos_delta(double x, double delta, std::FILE *trace)
 		double d = c - c1;
 		if (d < 0)
 			d = -d;
-		std::fprintf(trace, "CosN: %lf\n", c);
-		std::fprintf(trace, "CosNMinus1: %lf\n", c1);
+		fprintf(trace, "CosN: %lf\n", c);
+		fprintf(trace, "CosNMinus1: %lf\n", c1);
 		if (d > delta)
 			return c;
 		if (d != d)

@@ -6,12 +6,17 @@
 #ifndef COS_SERIES_H
 #define COS_SERIES_H
 
-#include <cstdint>
-#include <cstdio>
+/*
+ * C headers, not <cstdio>: with MinGW any C++ library header switches the
+ * formatted streams to MinGW's own, and the program's text must be that
+ * of the system's C runtime.
+ */
+#include <stdint.h>
+#include <stdio.h>
 
-double power(double x, std::int32_t e);
-std::int32_t factorial(std::int32_t k);
-double cos_N(double x, std::int32_t n);
-double cos_delta(double x, double delta, std::FILE *trace = stdout);
+double power(double x, int32_t e);
+int32_t factorial(int32_t k);
+double cos_N(double x, int32_t n);
+double cos_delta(double x, double delta, FILE *trace = stdout);
 
 #endif

@@ -7,13 +7,13 @@
  * gives 1.  The products are unsigned, so the wrap is defined; their
  * order does not matter modulo 2^32.
  */
-std::int32_t
-factorial(std::int32_t k)
+int32_t
+factorial(int32_t k)
 {
 	if (k >= 34)
 		return 0;
-	std::uint32_t f = 1;
-	for (std::int32_t j = k; j > 1; j--)
-		f *= static_cast<std::uint32_t>(j);
-	return static_cast<std::int32_t>(f);
+	uint32_t f = 1;
+	for (int32_t j = k; j > 1; j--)
+		f *= static_cast<uint32_t>(j);
+	return static_cast<int32_t>(f);
 }

@@ -7,12 +7,12 @@
  * The cost is linear in e.
  */
 double
-power(double x, std::int32_t e)
+power(double x, int32_t e)
 {
 	if (e <= 0)
 		return 1.0;
 	double p = x;
-	for (std::int32_t k = 1; k < e; k++)
+	for (int32_t k = 1; k < e; k++)
 		p *= x;
 	return p;
 }

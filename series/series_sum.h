@@ -11,14 +11,14 @@
 #ifndef SERIES_SUM_H
 #define SERIES_SUM_H
 
-#include <cstdint>
+#include <stdint.h>
 
 struct series_sum {
 	double x;
 	double s;		/* the sum so far */
 	double p;		/* x^e by the power chain */
-	std::uint32_t f;	/* e! mod 2^32 */
-	std::int32_t e;		/* the exponent of the last term */
+	uint32_t f;	/* e! mod 2^32 */
+	int32_t e;		/* the exponent of the last term */
 };
 
 /* The two-term value 1 - x^2/2!, that is cos_N(x, 0). */
@@ -48,8 +48,8 @@ series_add_term(series_sum &z)
 		return;
 	z.e += 2;
 	z.p = z.p * z.x * z.x;
-	z.f *= static_cast<std::uint32_t>(z.e - 1) * static_cast<std::uint32_t>(z.e);
-	double t = z.p / static_cast<double>(static_cast<std::int32_t>(z.f));
+	z.f *= static_cast<uint32_t>(z.e - 1) * static_cast<uint32_t>(z.e);
+	double t = z.p / static_cast<double>(static_cast<int32_t>(z.f));
 	if (t != t)
 		z.s = t;
 	else if (z.e % 4 == 0)
