@@ -10,6 +10,16 @@ target_compile_options(cos_series_warnings INTERFACE
 # never fused into an FMA, so every build gives the same bits.
 add_library(cos_series_ieee INTERFACE)
 target_compile_options(cos_series_ieee INTERFACE -ffp-contract=off)
+# On 32-bit x86 the x87 would hold intermediates at 80 bits and round
+# them differently; SSE2 rounds each operation to double, as x86-64 does.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
+  target_compile_options(cos_series_ieee INTERFACE -msse2 -mfpmath=sse)
+endif()
+# MinGW: the formatted streams of the Windows C runtime itself (msvcrt),
+# not MinGW's replacements, so the text is what that runtime gives.
+if(MINGW)
+  target_compile_definitions(cos_series_ieee INTERFACE __USE_MINGW_ANSI_STDIO=0)
+endif()
 
 # AddressSanitizer and UBSan, every report fatal.  float-cast-overflow
 # is named because g++ leaves it out of "undefined"; division by zero is

@@ -4,7 +4,8 @@
 # A case folder holds:
 #   cos_input.dat         the case file (absent: there is none)
 #   cos_output.dat        the expected result file (absent: it must not exist)
-#   cos_output.dat.before a result file placed in the folder before the run
+#   cos_output.dat.before a result file placed in the folder before the run;
+#                         with no expected cos_output.dat, it must keep its bytes
 #   stdout, stderr        the expected standard output and error (absent: empty)
 #   status                the expected exit status
 #   setup                 fixture words, one per line:
@@ -13,8 +14,10 @@
 #                           output-is-full       cos_output.dat is /dev/full
 #                           stdout-is-full       standard output is /dev/full
 #   NAME.windows          replaces NAME on Windows
+#   absent.windows        names of expected files that do not exist on Windows
 #   skip.windows          the reason the case has no meaning on Windows
-# On Windows every expected line ends in CR LF, as the text streams write it.
+# On Windows every expected line ends in CR LF, as the text streams write
+# it.  Bytes are compared exactly, as hex: file(READ) as text drops CRs.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT PLATFORM)
@@ -27,28 +30,45 @@ if(PLATFORM STREQUAL "windows" AND EXISTS "${CASE_DIR}/skip.windows")
   return()
 endif()
 
-# The expected text of NAME for this platform, or "" when there is none.
-function(expected name out_var)
+set(absent "")
+if(PLATFORM STREQUAL "windows" AND EXISTS "${CASE_DIR}/absent.windows")
+  file(STRINGS "${CASE_DIR}/absent.windows" absent)
+endif()
+
+# The path of the expected file NAME for this platform, or "" for none.
+function(expected_path name out_var)
   set(path "${CASE_DIR}/${name}")
   if(PLATFORM STREQUAL "windows" AND EXISTS "${path}.windows")
     set(path "${path}.windows")
   endif()
-  set(text "")
-  if(EXISTS "${path}")
-    file(READ "${path}" text)
+  if(NOT EXISTS "${path}" OR name IN_LIST absent)
+    set(path "")
   endif()
-  if(PLATFORM STREQUAL "windows")
-    string(REPLACE "\n" "\r\n" text "${text}")
-  endif()
-  set(${out_var} "${text}" PARENT_SCOPE)
+  set(${out_var} "${path}" PARENT_SCOPE)
 endfunction()
 
 set(failures 0)
-function(compare what want got)
-  if(NOT want STREQUAL got)
-    string(HEX "${want}" want_hex)
-    string(HEX "${got}" got_hex)
-    message("${what} differs.\n--- expected ---\n${want}--- actual ---\n${got}"
+
+# Compares the expected file NAME with the bytes of the file GOT, and on a
+# difference prints both, as text and as hex.
+function(compare what name got)
+  expected_path(${name} path)
+  set(want "")
+  if(path)
+    file(READ "${path}" want)
+  endif()
+  if(PLATFORM STREQUAL "windows")
+    string(REPLACE "\n" "\r\n" want "${want}")
+  endif()
+  string(HEX "${want}" want_hex)
+  set(got_hex "")
+  set(got_text "")
+  if(EXISTS "${got}")
+    file(READ "${got}" got_hex HEX)
+    file(READ "${got}" got_text)
+  endif()
+  if(NOT want_hex STREQUAL got_hex)
+    message("${what} differs.\n--- expected ---\n${want}--- actual ---\n${got_text}"
             "--- expected (hex) ---\n${want_hex}\n--- actual (hex) ---\n${got_hex}")
     math(EXPR n "${failures} + 1")
     set(failures ${n} PARENT_SCOPE)
@@ -60,55 +80,73 @@ if(EXISTS "${CASE_DIR}/setup")
   file(STRINGS "${CASE_DIR}/setup" setup)
 endif()
 
+# The run happens in WORK_DIR/run; the captured streams stay beside it.
+set(run "${WORK_DIR}/run")
 file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
+file(MAKE_DIRECTORY "${run}")
 if(EXISTS "${CASE_DIR}/cos_input.dat")
-  file(COPY_FILE "${CASE_DIR}/cos_input.dat" "${WORK_DIR}/cos_input.dat")
+  file(COPY_FILE "${CASE_DIR}/cos_input.dat" "${run}/cos_input.dat")
 endif()
 if(EXISTS "${CASE_DIR}/cos_output.dat.before")
-  file(COPY_FILE "${CASE_DIR}/cos_output.dat.before" "${WORK_DIR}/cos_output.dat")
+  file(COPY_FILE "${CASE_DIR}/cos_output.dat.before" "${run}/cos_output.dat")
 endif()
 if("input-is-directory" IN_LIST setup)
-  file(MAKE_DIRECTORY "${WORK_DIR}/cos_input.dat")
+  file(MAKE_DIRECTORY "${run}/cos_input.dat")
 endif()
 if("output-is-directory" IN_LIST setup)
-  file(MAKE_DIRECTORY "${WORK_DIR}/cos_output.dat")
+  file(MAKE_DIRECTORY "${run}/cos_output.dat")
 endif()
 if("output-is-full" IN_LIST setup)
-  file(CREATE_LINK /dev/full "${WORK_DIR}/cos_output.dat" SYMBOLIC)
+  file(CREATE_LINK /dev/full "${run}/cos_output.dat" SYMBOLIC)
 endif()
 
-set(stdout_args OUTPUT_VARIABLE got_stdout)
+set(stdout "${WORK_DIR}/stdout")
 if("stdout-is-full" IN_LIST setup)
-  set(stdout_args OUTPUT_FILE /dev/full)
-  set(got_stdout "")
+  set(stdout /dev/full)
 endif()
 execute_process(COMMAND ${EMULATOR} "${PROGRAM}"
-  WORKING_DIRECTORY "${WORK_DIR}"
+  WORKING_DIRECTORY "${run}"
   INPUT_FILE /dev/null
-  ${stdout_args}
-  ERROR_VARIABLE got_stderr
+  OUTPUT_FILE "${stdout}"
+  ERROR_FILE "${WORK_DIR}/stderr"
   RESULT_VARIABLE got_status)
 
-file(READ "${CASE_DIR}/status" want_status)
+file(WRITE "${WORK_DIR}/status" "${got_status}")
+expected_path(status status_path)
+file(READ "${status_path}" want_status)
 string(STRIP "${want_status}" want_status)
-compare("exit status" "${want_status}\n" "${got_status}\n")
-expected(stdout want_stdout)
-compare("standard output" "${want_stdout}" "${got_stdout}")
-expected(stderr want_stderr)
-compare("standard error" "${want_stderr}" "${got_stderr}")
+if(NOT want_status STREQUAL got_status)
+  message("exit status differs: expected ${want_status}, actual ${got_status}")
+  math(EXPR failures "${failures} + 1")
+endif()
+if(NOT "stdout-is-full" IN_LIST setup)
+  compare("standard output" stdout "${stdout}")
+endif()
+compare("standard error" stderr "${WORK_DIR}/stderr")
 
-set(result "${WORK_DIR}/cos_output.dat")
-if(EXISTS "${CASE_DIR}/cos_output.dat" OR EXISTS "${CASE_DIR}/cos_output.dat.windows")
+set(result "${run}/cos_output.dat")
+expected_path(cos_output.dat want_result)
+if(want_result)
   if(IS_DIRECTORY "${result}" OR NOT EXISTS "${result}")
-    compare("result file" "a file" "no file")
+    message("result file missing")
+    math(EXPR failures "${failures} + 1")
   else()
-    expected(cos_output.dat want_result)
-    file(READ "${result}" got_result)
-    compare("result file" "${want_result}" "${got_result}")
+    compare("result file" cos_output.dat "${result}")
+  endif()
+elseif(EXISTS "${CASE_DIR}/cos_output.dat.before")
+  file(READ "${CASE_DIR}/cos_output.dat.before" before HEX)
+  set(after "")
+  if(EXISTS "${result}")
+    file(READ "${result}" after HEX)
+  endif()
+  if(NOT before STREQUAL after)
+    message("result file changed, and should not.\n--- before (hex) ---\n${before}\n"
+            "--- after (hex) ---\n${after}")
+    math(EXPR failures "${failures} + 1")
   endif()
 elseif(NOT setup MATCHES "output-is-(directory|full)" AND EXISTS "${result}")
-  compare("result file" "no file" "a file")
+  message("result file exists, and should not")
+  math(EXPR failures "${failures} + 1")
 endif()
 
 if(failures GREATER 0)
