@@ -17,12 +17,12 @@ double
 cos_delta(double x, double delta, FILE *trace)
 {
 	series_sum z = series_start(x);
-	double c = 0.0, c1;
+	double c = 0.0;
 
 	fputs("-------------\n", trace);
 	fprintf(trace, "Detla: %lf\n", delta);
 	for (int32_t n = 1;; n++) {
-		c1 = n <= 2 ? 0.0 : c;
+		double c1 = c;
 		if (n == 2)
 			series_add_term(z);
 		if (n >= 2) {
