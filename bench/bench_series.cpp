@@ -59,10 +59,11 @@ BM_batch_100000(benchmark::State &state)
 			std::snprintf(line, sizeof line, "1 %.2f %d\n", x, i % 40);
 		text += line;
 	}
+	static case_reader r;
 	for (auto _ : state) {
 		std::FILE *in = fmemopen(text.data(), text.size(), "r");
-		batch_files f{in, null_stream(), null_stream(), null_stream(), "bench", "bench"};
-		if (run_batch(f) != status_ok)
+		batch_files f{in, null_stream(), null_stream(), null_stream(), "bench", "bench", 0, 0};
+		if (!reader_start(r, in) || run_batch(f, r) != status_ok)
 			state.SkipWithError("the batch failed");
 		std::fclose(in);
 	}

@@ -6,8 +6,12 @@
 //     exactly when no message was written;
 //   - the lines are those of cases read in full, in order, and each one
 //     is exactly the line its case's values give;
+//   - each message names the line, case and field it is about;
 //   - with status 0, every counted case has its line.
-// The cases are found by a separate parse of the same bytes with sscanf.
+// The cases are found by a separate parse of the same bytes: tokens split
+// at isspace, integers by strtoll, reals by strtod, each in full.
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,48 +39,136 @@ fail(const char *what, const std::string &detail)
 }
 
 struct parsed {
-	int count = -1;		/* -1: no count */
+	int count = -1;			/* -1: no count */
 	std::vector<std::string> lines;	/* the line of each case read in full */
+	std::vector<std::string> msgs;	/* each message, or its start */
 };
 
-// Reads the count and then whole cases until a field fails.  A NUL ends
-// the text here; in the stream it is a byte no field converts, so the
-// cases read in full are the same.
+struct tokens {
+	const std::string &text;
+	std::size_t at = 0;
+
+	// The next token and the line it starts on; false at the end, with
+	// line the last line of the text.
+	bool next(std::string &tok, long &line)
+	{
+		while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+			at++;
+		std::size_t from = at;
+		while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+			at++;
+		tok = text.substr(from, at - from);
+		std::size_t upto = from;
+		if (tok.empty() && !text.empty() && text.back() == '\n')
+			upto = text.size() - 1;
+		line = 1;
+		for (std::size_t i = 0; i < upto; i++)
+			line += text[i] == '\n';
+		return !tok.empty();
+	}
+};
+
+// Why the token is refused as an integer in the 32-bit range, or null.
+const char *
+bad_int(const std::string &tok, int &v)
+{
+	char *end;
+	errno = 0;
+	long long n = std::strtoll(tok.c_str(), &end, 10);
+	if (tok.size() > token_max)
+		return "too long";
+	if (end != tok.data() + tok.size())
+		return "not an integer";
+	if (errno == ERANGE || n < INT32_MIN || n > INT32_MAX)
+		return "out of range";
+	v = static_cast<int>(n);
+	return nullptr;
+}
+
+const char *
+bad_real(const std::string &tok, double &v)
+{
+	char *end;
+	v = std::strtod(tok.c_str(), &end);
+	if (tok.size() > token_max)
+		return "too long";
+	return end == tok.data() + tok.size() ? nullptr : "not a number";
+}
+
+std::string
+at(long line)
+{
+	return "cos_series: cos_input.dat:" + std::to_string(line) + ": ";
+}
+
+// Reads the count and then whole cases until a field fails.
 parsed
-expected_lines(const std::string &text)
+expected(const std::string &raw)
 {
 	parsed p;
-	const char *s = text.c_str();
-	int used, type;
-	double x, param;
-	char line[1024];	// %.12lf of the largest double takes 322 bytes
+	std::string text = raw.compare(0, 3, "\xef\xbb\xbf") == 0 ? raw.substr(3) : raw;
+	tokens t{text};
+	std::string tok;
+	long line;
+	int count;
 
-	if (std::sscanf(s, "%d%n", &p.count, &used) != 1)
+	if (!t.next(tok, line) || bad_int(tok, count) != nullptr) {
+		p.msgs.push_back(at(line) + "case count: ");
 		return p;
-	s += used;
-	for (int i = 0; i < p.count; i++) {
-		if (std::sscanf(s, "%d%n", &type, &used) != 1)
+	}
+	if (count < 0) {
+		p.msgs.push_back(at(line) + "case count: " + std::to_string(count) + " is negative");
+		return p;
+	}
+	p.count = count;
+	for (int i = 0; i < count; i++) {
+		std::string head = "case " + std::to_string(i + 1) + ": ";
+		int type;
+		double x, param;
+		long type_line;
+		if (!t.next(tok, line) || bad_int(tok, type) != nullptr) {
+			p.msgs.push_back(at(line) + head + "type: ");
 			break;
-		s += used;
-		if (std::sscanf(s, "%lf%n", &x, &used) != 1)
+		}
+		type_line = line;
+		if (!t.next(tok, line) || bad_real(tok, x) != nullptr) {
+			p.msgs.push_back(at(line) + head + "x: ");
 			break;
-		s += used;
-		if (std::sscanf(s, "%lf%n", &param, &used) != 1)
+		}
+		if (!t.next(tok, line) || bad_real(tok, param) != nullptr) {
+			p.msgs.push_back(at(line) + head + "parameter: ");
 			break;
-		s += used;
+		}
 		double r;
 		if (type == 1)
 			r = cos_N(x, term_count(param));
 		else if (type == 2)
-			r = cos_delta(x, param, null_stream());
+			r = cos_delta(x, param, nullptr);
 		else {
-			p.lines.emplace_back();	/* no line for this case */
+			p.msgs.push_back(at(type_line) + head + "type: " + std::to_string(type) +
+			    " is not 1 or 2");
 			continue;
 		}
-		std::snprintf(line, sizeof line, "Case %d: cos(%.3lf) = %.12lf\n", i + 1, x, r);
-		p.lines.emplace_back(line);
+		char line_text[1024];	// %.12lf of the largest double takes 322 bytes
+		std::snprintf(line_text, sizeof line_text, "Case %d: cos(%.3lf) = %.12lf\n", i + 1,
+		    x, r);
+		p.lines.emplace_back(line_text);
 	}
 	return p;
+}
+
+// The lines of the text, without their line ends.
+std::vector<std::string>
+split(const std::string &text)
+{
+	std::vector<std::string> v;
+	for (std::size_t from = 0, nl; from < text.size(); from = nl + 1) {
+		nl = text.find('\n', from);
+		if (nl == std::string::npos)
+			nl = text.size();
+		v.push_back(text.substr(from, nl - from));
+	}
+	return v;
 }
 
 }  // namespace
@@ -93,7 +185,11 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 	std::FILE *err = open_memstream(&err_buf, &err_len);
 	if (in == nullptr || out == nullptr || err == nullptr)
 		fail("scratch streams", std::strerror(errno));
-	int status = run_batch({in, out, null_stream(), err, "cos_input.dat", "cos_output.dat"});
+	static case_reader r;
+	batch_files f{in, out, null_stream(), err, "cos_input.dat", "cos_output.dat", 0, 0};
+	if (!reader_start(r, in))
+		fail("reader_start", std::strerror(errno));
+	int status = run_batch(f, r);
 	std::fclose(in);
 	std::fclose(out);
 	std::fclose(err);
@@ -107,12 +203,22 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 		fail("status 0 exactly when there is no message",
 		    std::to_string(status) + " with messages:\n" + msgs);
 
-	parsed p = expected_lines(text);
+	parsed p = expected(text);
 	std::string want;
 	for (const std::string &l : p.lines)
 		want += l;
 	if (got != want)
 		fail("result lines", "expected:\n" + want + "actual:\n" + got);
+	std::vector<std::string> said = split(msgs);
+	bool same = said.size() == p.msgs.size();
+	for (std::size_t i = 0; same && i < said.size(); i++)
+		same = said[i].compare(0, p.msgs[i].size(), p.msgs[i]) == 0;
+	if (!same) {
+		std::string w;
+		for (const std::string &m : p.msgs)
+			w += m + "...\n";
+		fail("messages", "expected:\n" + w + "actual:\n" + msgs);
+	}
 	if (status == status_ok && static_cast<int>(p.lines.size()) != p.count)
 		fail("status 0 with cases missing", std::to_string(p.lines.size()) + " of " +
 		    std::to_string(p.count));

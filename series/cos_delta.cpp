@@ -1,6 +1,10 @@
 #include "cos_series.h"
 #include "series_sum.h"
 
+#if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
+#error "a C++ library header switched MinGW to its own stdio"
+#endif
+
 /*
  * cos_delta(x, delta) lengthens the series until two partial sums
  * differ by more than delta.  Iteration n compares CosN = cos_N(x, n)
@@ -8,7 +12,8 @@
  * iteration 2 compares cos_N(x, 2) with 0.  It returns the first CosN
  * whose difference exceeds delta, or -1.0 at the first difference that
  * is NaN.  NaN never exceeds delta, and cos_N(x, 17) is NaN for every
- * x, so the search ends by n = 17.  Each iteration is traced on trace.
+ * x, so the search ends by n = 17.  Each iteration is traced on trace;
+ * a null trace prints nothing.
  *
  * CosN is carried from one iteration to the next by one more term, and
  * CosNMinus1 is the CosN before; both equal the full evaluations.
@@ -19,8 +24,10 @@ cos_delta(double x, double delta, FILE *trace)
 	series_sum z = series_start(x);
 	double c = 0.0;
 
-	fputs("-------------\n", trace);
-	fprintf(trace, "Detla: %lf\n", delta);
+	if (trace != nullptr) {
+		fputs("-------------\n", trace);
+		fprintf(trace, "Detla: %lf\n", delta);
+	}
 	for (int32_t n = 1;; n++) {
 		double c1 = c;
 		if (n == 2)
@@ -32,8 +39,10 @@ cos_delta(double x, double delta, FILE *trace)
 		double d = c - c1;
 		if (d < 0)
 			d = -d;
-		fprintf(trace, "CosN: %lf\n", c);
-		fprintf(trace, "CosNMinus1: %lf\n", c1);
+		if (trace != nullptr) {
+			fprintf(trace, "CosN: %lf\n", c);
+			fprintf(trace, "CosNMinus1: %lf\n", c1);
+		}
 		if (d > delta)
 			return c;
 		if (d != d)
