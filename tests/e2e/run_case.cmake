@@ -12,12 +12,17 @@
 #                           input-is-directory   cos_input.dat is a directory
 #                           output-is-directory  cos_output.dat is a directory
 #                           output-is-full       cos_output.dat is /dev/full
+#                           output-is-input-symlink, output-is-input-hardlink
+#                                                cos_output.dat is a link to the case file
 #                           stdout-is-full       standard output is /dev/full
+#                           stdin-closed, stdout-closed, stderr-closed
+#                                                the program starts with that descriptor closed
 #   NAME.windows          replaces NAME on Windows
 #   absent.windows        names of expected files that do not exist on Windows
 #   skip.windows          the reason the case has no meaning on Windows
 # On Windows every expected line ends in CR LF, as the text streams write
 # it.  Bytes are compared exactly, as hex: file(READ) as text drops CRs.
+# The case file must keep its bytes in every case.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT PLATFORM)
@@ -99,12 +104,32 @@ endif()
 if("output-is-full" IN_LIST setup)
   file(CREATE_LINK /dev/full "${run}/cos_output.dat" SYMBOLIC)
 endif()
+if("output-is-input-symlink" IN_LIST setup)
+  file(CREATE_LINK cos_input.dat "${run}/cos_output.dat" SYMBOLIC)
+endif()
+if("output-is-input-hardlink" IN_LIST setup)
+  file(CREATE_LINK "${run}/cos_input.dat" "${run}/cos_output.dat")
+endif()
+
+# Closed descriptors: the shell closes them and then becomes the program.
+set(command ${EMULATOR} "${PROGRAM}")
+set(closing "")
+set(streams stdin stdout stderr)
+foreach(fd RANGE 2)
+  list(GET streams ${fd} stream)
+  if("${stream}-closed" IN_LIST setup)
+    string(APPEND closing " ${fd}>&-")
+  endif()
+endforeach()
+if(closing)
+  set(command sh -c "exec \"$0\"${closing}" "${PROGRAM}")
+endif()
 
 set(stdout "${WORK_DIR}/stdout")
 if("stdout-is-full" IN_LIST setup)
   set(stdout /dev/full)
 endif()
-execute_process(COMMAND ${EMULATOR} "${PROGRAM}"
+execute_process(COMMAND ${command}
   WORKING_DIRECTORY "${run}"
   INPUT_FILE /dev/null
   OUTPUT_FILE "${stdout}"
@@ -119,7 +144,7 @@ if(NOT want_status STREQUAL got_status)
   message("exit status differs: expected ${want_status}, actual ${got_status}")
   math(EXPR failures "${failures} + 1")
 endif()
-if(NOT "stdout-is-full" IN_LIST setup)
+if(NOT setup MATCHES "stdout-is-full|stdout-closed")
   compare("standard output" stdout "${stdout}")
 endif()
 compare("standard error" stderr "${WORK_DIR}/stderr")
@@ -144,9 +169,18 @@ elseif(EXISTS "${CASE_DIR}/cos_output.dat.before")
             "--- after (hex) ---\n${after}")
     math(EXPR failures "${failures} + 1")
   endif()
-elseif(NOT setup MATCHES "output-is-(directory|full)" AND EXISTS "${result}")
+elseif(NOT setup MATCHES "output-is-(directory|full|input)" AND EXISTS "${result}")
   message("result file exists, and should not")
   math(EXPR failures "${failures} + 1")
+endif()
+
+if(EXISTS "${CASE_DIR}/cos_input.dat")
+  file(READ "${CASE_DIR}/cos_input.dat" before HEX)
+  file(READ "${run}/cos_input.dat" after HEX)
+  if(NOT before STREQUAL after)
+    message("the case file changed.\n--- before (hex) ---\n${before}\n--- after (hex) ---\n${after}")
+    math(EXPR failures "${failures} + 1")
+  endif()
 endif()
 
 if(failures GREATER 0)
