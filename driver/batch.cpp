@@ -235,19 +235,20 @@ parse_int(case_reader &r, int32_t &v)
 {
 	const char *s = r.tok, *end = r.tok + r.len;
 	bool neg = *s == '-';
-	int64_t m = 0;
+	int64_t lim = neg ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX, m = 0;
 
 	if (*s == '-' || *s == '+')
 		s++;
 	if (s == end)
 		return refuse(r, "is not an integer");
+	/* m stops growing once past lim, and stays past it. */
 	for (; s < end; s++) {
 		if (*s < '0' || *s > '9')
 			return refuse(r, "is not an integer");
-		if (m <= INT32_MAX)
+		if (m <= lim)
 			m = m * 10 + (*s - '0');
 	}
-	if (m > (neg ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX))
+	if (m > lim)
 		return refuse(r, "is out of range");
 	v = static_cast<int32_t>(neg ? -m : m);
 	return nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stress check: a generated case file of 10^7 mixed cases runs to the end
 # with status 0, the result file has exactly 10^7 lines, ending with case
-# 10^7, and peak memory stays within 512 KiB of a 10^3-case run.
+# 10^7, and peak memory stays within 512 KiB of a 10^3-case run.  A token
+# of 10^9 digits, fed through a pipe, is refused within the same memory.
 # Usage: tests/stress/stress.sh [path/to/cos_series] [cases]
 set -euo pipefail
 prog=$(realpath "${1:-build/gcc/driver/cos_series}")
@@ -39,6 +40,28 @@ run() {
 }
 
 small=$(run 1000)
+
+# A 10^9-digit x through a named pipe: the program reads its first 4097
+# bytes, refuses it and ends; the writer then stops on the closed pipe.
+dir="$work/token"
+mkdir "$dir"
+mkfifo "$dir/cos_input.dat"
+{ printf '1\n1 '; head -c 1000000000 /dev/zero | tr '\0' 1; } > "$dir/cos_input.dat" 2>/dev/null &
+status=0
+(cd "$dir" && /usr/bin/time -f %M -o rss "$prog" 2> err) || status=$?
+wait || true
+want='cos_series: cos_input.dat:2: case 1: x: "1111111111111111111111111111111111111111"... is longer than 4096 bytes'
+if [ "$status" -ne 1 ] || [ "$(cat "$dir/err")" != "$want" ]; then
+  echo "stress: a 10^9-digit token: status $status, $(cat "$dir/err")" >&2
+  exit 1
+fi
+token=$(tail -n 1 "$dir/rss")
+echo "stress: a 10^9-digit token refused; peak memory $token KiB (1000 cases: $small KiB)"
+if [ $(( token - small )) -ge 512 ]; then
+  echo "stress: a 10^9-digit token grew memory by $(( token - small )) KiB" >&2
+  exit 1
+fi
+
 start=$(date +%s)
 large=$(run "$n")
 echo "stress: $n cases in $(( $(date +%s) - start )) s; peak memory $large KiB (1000 cases: $small KiB)"
