@@ -54,27 +54,6 @@ check_trace(batch_files &f)
 	}
 }
 
-/*
- * "cos_series: " and the message on standard error.  The trace is
- * flushed first, so that in a combined log each message follows the
- * trace of the cases before it.
- */
-void
-warnmsg(batch_files &f, const char *fmt, ...)
-{
-	va_list ap;
-
-	if (f.trace != nullptr) {
-		fflush(f.trace);
-		check_trace(f);
-	}
-	fputs("cos_series: ", f.err);
-	va_start(ap, fmt);
-	vfprintf(f.err, fmt, ap);
-	va_end(ap);
-	fputc('\n', f.err);
-}
-
 /* v in decimal: the C runtimes do not agree on a 64-bit format. */
 static const char *
 decimal(char (&buf)[24], uint64_t v)
@@ -88,6 +67,40 @@ decimal(char (&buf)[24], uint64_t v)
 	return p;
 }
 
+/*
+ * "cos_series: ", then "file:line: " when line is not 0, then the message,
+ * on standard error.  The trace is flushed first, so that in a combined
+ * log each message follows the trace of the cases before it.
+ */
+#if defined(__GNUC__)
+__attribute__((format(printf, 3, 0)))
+#endif
+static void
+vwarn(batch_files &f, uint64_t line, const char *fmt, va_list ap)
+{
+	char num[24];
+
+	if (f.trace != nullptr) {
+		fflush(f.trace);
+		check_trace(f);
+	}
+	fputs("cos_series: ", f.err);
+	if (line != 0)
+		fprintf(f.err, "%s:%s: ", f.inname, decimal(num, line));
+	vfprintf(f.err, fmt, ap);
+	fputc('\n', f.err);
+}
+
+void
+warnmsg(batch_files &f, const char *fmt, ...)
+{
+	va_list ap;
+
+	va_start(ap, fmt);
+	vwarn(f, 0, fmt, ap);
+	va_end(ap);
+}
+
 /* A message about the case file's contents, at the line it names. */
 #if defined(__GNUC__)
 __attribute__((format(printf, 3, 4)))
@@ -95,13 +108,11 @@ __attribute__((format(printf, 3, 4)))
 static int
 input_error(batch_files &f, uint64_t line, const char *fmt, ...)
 {
-	char what[320], num[24];
 	va_list ap;
 
 	va_start(ap, fmt);
-	vsnprintf(what, sizeof what, fmt, ap);
+	vwarn(f, line, fmt, ap);
 	va_end(ap);
-	warnmsg(f, "%s:%s: %s", f.inname, decimal(num, line), what);
 	return status_bad_input;
 }
 

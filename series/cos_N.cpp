@@ -6,8 +6,9 @@
  * the first two terms plus n more; n <= 0 gives 1 - x^2/2.
  * The factorials wrap modulo 2^32: a negative one flips its term, and
  * from degree 34 on they are 0, so the terms are +-inf, or NaN where
- * the power is 0.  From degree 36 on the sum is NaN for every x, and
- * stays so, which bounds the loop at 17 terms whatever n is.
+ * the power is 0.  The term of degree 36 makes every sum NaN, and a NaN
+ * sum stays so, so the loop stops there: at most 17 terms whatever n
+ * is, and the exponent never passes 36.
  */
 double
 cos_N(double x, int32_t n)

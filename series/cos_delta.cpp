@@ -11,9 +11,9 @@
  * with CosNMinus1 = cos_N(x, n-1); iteration 1 compares 0 with 0 and
  * iteration 2 compares cos_N(x, 2) with 0.  It returns the first CosN
  * whose difference exceeds delta, or -1.0 at the first difference that
- * is NaN.  NaN never exceeds delta, and cos_N(x, 17) is NaN for every
- * x, so the search ends by n = 17.  Each iteration is traced on trace;
- * a null trace prints nothing.
+ * is NaN.  NaN never exceeds delta, and every series turns NaN within a
+ * bounded number of terms (see cos_N), so the search always ends.  Each
+ * iteration is traced on trace; a null trace prints nothing.
  *
  * CosN is carried from one iteration to the next by one more term, and
  * CosNMinus1 is the CosN before; both equal the full evaluations.
@@ -24,14 +24,14 @@ cos_delta(double x, double delta, FILE *trace)
 	series_sum z = series_start(x);
 	double c = 0.0;
 
+	series_add_term(z);	/* cos_N(x, 1), which no iteration compares */
+
 	if (trace != nullptr) {
 		fputs("-------------\n", trace);
 		fprintf(trace, "Detla: %lf\n", delta);
 	}
 	for (int32_t n = 1;; n++) {
 		double c1 = c;
-		if (n == 2)
-			series_add_term(z);
 		if (n >= 2) {
 			series_add_term(z);
 			c = z.s;

@@ -9,11 +9,17 @@
 /*
  * C headers, not <cstdio>: with MinGW any C++ library header switches the
  * formatted streams to MinGW's own, and the program's text must be that
- * of the system's C runtime.
+ * of the system's C runtime.  Each file that prints stops the build with
+ * #error if that happened.
  */
 #include <stdint.h>
 #include <stdio.h>
 
+/*
+ * power and factorial are the defining forms of each term's numerator and
+ * denominator, which the tests compare the series against.  cos_N does
+ * not call them: it carries both from term to term, with the same bits.
+ */
 double power(double x, int32_t e);
 int32_t factorial(int32_t k);
 double cos_N(double x, int32_t n);

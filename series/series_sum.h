@@ -32,20 +32,14 @@ series_start(double x)
 
 /*
  * Adds the next term, (-1)^(e/2) x^e / e! with the wrapped e!, to the
- * sum.  A NaN sum absorbs every term and is left as it is.  A NaN term
- * becomes the sum, which is what IEEE arithmetic gives for s +- NaN; it
- * is written so because a compiler may turn s - t into s + (-t), which
- * flips the sign of a NaN and prints "nan" for "-nan".
- *
- * From e = 34 on e! mod 2^32 is 0 and every term is +-inf or NaN; the
- * term of degree 36 makes any sum NaN, so e never passes 36 while the
- * sum is a number.
+ * sum.  A NaN term becomes the sum, which is what IEEE arithmetic gives
+ * for s +- NaN; it is written so because a compiler may turn s - t into
+ * s + (-t), which flips the sign of a NaN and prints "nan" for "-nan".
+ * Callers stop once the sum is NaN, which bounds e (see cos_N).
  */
 inline void
 series_add_term(series_sum &z)
 {
-	if (z.s != z.s)
-		return;
 	z.e += 2;
 	z.p = z.p * z.x * z.x;
 	z.f *= static_cast<uint32_t>(z.e - 1) * static_cast<uint32_t>(z.e);

@@ -9,6 +9,10 @@
 
 #include "cos_series.h"
 
+#if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
+#error "a C++ library header switched MinGW to its own stdio"
+#endif
+
 static uint64_t
 bits(double v)
 {
