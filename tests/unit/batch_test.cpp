@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch.h"
+#include "support.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
     BatchCase{"bom_cut_short", "\xef\xbb" "1\n", "", E "1: case count: \"\\xef\\xbb1\" is not an integer\n",
         1},
     BatchCase{"bom_first_byte_only", "\xef", "", E "1: case count: \"\\xef\" is not an integer\n", 1}),
-    [](const ::testing::TestParamInfo<BatchCase> &p) { return std::string(p.param.name); });
+    CaseName());
 
 #undef E
 #undef L1

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cos_series.h"
+#include "support.h"
 
 namespace {
 
@@ -56,29 +57,45 @@ from_bits(std::uint64_t b)
 	return std::bit_cast<double>(b);
 }
 
-std::vector<double>
+struct Argument {
+	std::string name;
+	double x;
+};
+
+void
+PrintTo(const Argument &a, std::ostream *os)
+{
+	*os << a.name << std::hexfloat << " (" << a.x << ")";
+}
+
+std::vector<Argument>
 arguments()
 {
 	constexpr double inf = std::numeric_limits<double>::infinity();
-	std::vector<double> xs = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x1p-1022, 1e-300, 1e-160,
-	    1e-5, 0.5, -0.5, 1.0, -1.0, 2.0, 3.141592653589793, 10.0, -100.0, 1e10, 1e100,
-	    1e154, 1e155, 1e300, std::numeric_limits<double>::max(), inf, -inf,
-	    from_bits(0x7ff8000000000000), from_bits(0xfff8000000000000),
-	    from_bits(0x7ff80000000beef1), from_bits(0xfff4000000000001)};
+	std::vector<Argument> xs = {{"zero", 0.0}, {"minus_zero", -0.0},
+	    {"least_subnormal", 0x1p-1074}, {"minus_least_subnormal", -0x1p-1074},
+	    {"least_normal", 0x1p-1022}, {"1em300", 1e-300}, {"1em160", 1e-160}, {"1em5", 1e-5},
+	    {"half", 0.5}, {"minus_half", -0.5}, {"one", 1.0}, {"minus_one", -1.0}, {"two", 2.0},
+	    {"pi", 3.141592653589793}, {"ten", 10.0}, {"minus_hundred", -100.0}, {"1e10", 1e10},
+	    {"1e100", 1e100}, {"1e154", 1e154}, {"1e155", 1e155}, {"1e300", 1e300},
+	    {"max", std::numeric_limits<double>::max()}, {"inf", inf}, {"minus_inf", -inf},
+	    {"nan", from_bits(0x7ff8000000000000)}, {"minus_nan", from_bits(0xfff8000000000000)},
+	    {"nan_payload", from_bits(0x7ff80000000beef1)},
+	    {"minus_signalling_nan", from_bits(0xfff4000000000001)}};
 	std::mt19937_64 rng(20261222);
 	std::uniform_real_distribution<double> near(-4.0, 4.0);
-	for (int i = 0; i < 12; i++) {
-		xs.push_back(near(rng));
-		xs.push_back(from_bits(rng()));
+	for (int i = 1; i <= 12; i++) {
+		xs.push_back({"near_" + std::to_string(i), near(rng)});
+		xs.push_back({"bits_" + std::to_string(i), from_bits(rng())});
 	}
 	return xs;
 }
 
-class Equivalence : public ::testing::TestWithParam<double> {};
+class Equivalence : public ::testing::TestWithParam<Argument> {};
 
 TEST_P(Equivalence, CosNMatchesPlainSumForEveryN)
 {
-	double x = GetParam();
+	double x = GetParam().x;
 	std::vector<double> plain = plain_sums(x);
 	for (std::int32_t n = -2; n <= max_n; n++) {
 		double want = at(plain, n < 0 ? 0 : n);
@@ -94,7 +111,7 @@ TEST_P(Equivalence, CosNMatchesPlainSumForEveryN)
 		    << std::hexfloat << "x = " << x << ", n = " << n;
 }
 
-// Part of the search as written out: both partial sums recomputed in
+// The search written out plainly: both partial sums looked up afresh in
 // every iteration, from the plain sums.
 double
 plain_search(double delta, std::vector<double> &plain, std::string &trace)
@@ -123,24 +140,18 @@ plain_search(double delta, std::vector<double> &plain, std::string &trace)
 TEST_P(Equivalence, CosDeltaMatchesPlainSearch)
 {
 	constexpr double inf = std::numeric_limits<double>::infinity();
-	double x = GetParam();
+	double x = GetParam().x;
 	std::vector<double> plain = plain_sums(x);
 	for (double delta : {-1.0, 0.0, 1e-300, 1e-12, 1e-6, 0.5, 1.0, 2.0, 1e300, inf, -inf,
 	         std::numeric_limits<double>::quiet_NaN()}) {
-		std::string want_trace, got_trace;
-		double want = plain_search(delta, plain, want_trace);
-		std::FILE *f = std::tmpfile();
-		ASSERT_NE(f, nullptr);
-		double got = cos_delta(x, delta, f);
-		std::rewind(f);
-		for (int ch; (ch = std::fgetc(f)) != EOF;)
-			got_trace += static_cast<char>(ch);
-		std::fclose(f);
+		std::string want_trace;
+		double want = plain_search(delta, plain, want_trace), got;
+		std::string got_trace = trace_of(x, delta, &got);
 		EXPECT_EQ(bits(want), bits(got)) << std::hexfloat << "x = " << x << ", delta = " << delta;
 		EXPECT_EQ(want_trace, got_trace) << std::hexfloat << "x = " << x << ", delta = " << delta;
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, Equivalence, ::testing::ValuesIn(arguments()));
+INSTANTIATE_TEST_SUITE_P(Arguments, Equivalence, ::testing::ValuesIn(arguments()), CaseName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "cos_series.h"
+#include "support.h"
 
 namespace {
 
@@ -31,6 +33,18 @@ struct PowerCase {
 	double want;
 };
 
+std::string
+name(const PowerCase &c)
+{
+	return "x_" + name_of(c.x) + "_e_" + name_of(c.e);
+}
+
+void
+PrintTo(const PowerCase &c, std::ostream *os)
+{
+	*os << name(c);
+}
+
 class PowerTest : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(PowerTest, Value)
@@ -47,12 +61,24 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerTest, ::testing::Values(
     // 2^-1074 is the least subnormal; half of it rounds to even, to 0.
     PowerCase{0.5, 1074, 0x1p-1074}, PowerCase{0.5, 1075, 0.0},
     PowerCase{2.0, 1024, inf}, PowerCase{-2.0, 1025, -inf},
-    PowerCase{nan, 2, nan}, PowerCase{-inf, 2, inf}));
+    PowerCase{nan, 2, nan}, PowerCase{-inf, 2, inf}), CaseName());
 
 struct FactorialCase {
 	std::int32_t k;
 	std::int32_t want;
 };
+
+std::string
+name(const FactorialCase &c)
+{
+	return "k_" + name_of(c.k);
+}
+
+void
+PrintTo(const FactorialCase &c, std::ostream *os)
+{
+	*os << name(c);
+}
 
 class FactorialTest : public ::testing::TestWithParam<FactorialCase> {};
 
@@ -69,13 +95,25 @@ INSTANTIATE_TEST_SUITE_P(Table, FactorialTest, ::testing::Values(
     FactorialCase{12, 479001600}, FactorialCase{13, 1932053504},
     FactorialCase{14, 1278945280}, FactorialCase{17, -288522240},
     FactorialCase{32, INT32_MIN}, FactorialCase{33, INT32_MIN}, FactorialCase{34, 0},
-    FactorialCase{35, 0}, FactorialCase{1000, 0}, FactorialCase{INT32_MAX, 0}));
+    FactorialCase{35, 0}, FactorialCase{1000, 0}, FactorialCase{INT32_MAX, 0}), CaseName());
 
 struct CosNCase {
 	double x;
 	std::int32_t n;
 	double want;
 };
+
+std::string
+name(const CosNCase &c)
+{
+	return "x_" + name_of(c.x) + "_n_" + name_of(c.n);
+}
+
+void
+PrintTo(const CosNCase &c, std::ostream *os)
+{
+	*os << name(c);
+}
 
 class CosNTest : public ::testing::TestWithParam<CosNCase> {};
 
@@ -98,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CosNTest, ::testing::Values(
     // 1/0 subtracted for x = 1; the next term, added, makes inf - inf.
     CosNCase{0.0, 16, nan}, CosNCase{1.0, 16, -inf}, CosNCase{1.0, 17, nan},
     CosNCase{1.0, INT32_MAX, nan}, CosNCase{1e-300, INT32_MAX, nan},
-    CosNCase{nan, 0, nan}, CosNCase{inf, 0, -inf}, CosNCase{inf, 1, nan}));
+    CosNCase{nan, 0, nan}, CosNCase{inf, 0, -inf}, CosNCase{inf, 1, nan}), CaseName());
 
 struct CosDeltaCase {
 	double x;
@@ -107,22 +145,28 @@ struct CosDeltaCase {
 	int iterations;
 };
 
+std::string
+name(const CosDeltaCase &c)
+{
+	return "x_" + name_of(c.x) + "_delta_" + name_of(c.delta);
+}
+
+void
+PrintTo(const CosDeltaCase &c, std::ostream *os)
+{
+	*os << name(c);
+}
+
 class CosDeltaTest : public ::testing::TestWithParam<CosDeltaCase> {};
 
-// Runs cos_delta with its trace in a scratch file and counts the lines.
+// The result, and the number of iterations that the trace shows.
 TEST_P(CosDeltaTest, ResultAndIterations)
 {
 	const CosDeltaCase &c = GetParam();
-	std::FILE *trace = std::tmpfile();
-	ASSERT_NE(trace, nullptr);
-	double got = cos_delta(c.x, c.delta, trace);
-	std::rewind(trace);
-	int lines = 0, ch;
-	while ((ch = std::fgetc(trace)) != EOF)
-		lines += ch == '\n';
-	std::fclose(trace);
+	double got;
+	std::string trace = trace_of(c.x, c.delta, &got);
 	EXPECT_TRUE(Same(c.want, got)) << "cos_delta(" << c.x << ", " << c.delta << ")";
-	EXPECT_EQ(2 + 2 * c.iterations, lines);
+	EXPECT_EQ(2 + 2 * c.iterations, std::count(trace.begin(), trace.end(), '\n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CosDeltaTest, ::testing::Values(
@@ -130,21 +174,15 @@ INSTANTIATE_TEST_SUITE_P(Table, CosDeltaTest, ::testing::Values(
     CosDeltaCase{0.0, 0.0, 1.0, 2}, CosDeltaCase{0.0, 1.0, -1.0, 16},
     CosDeltaCase{1.0, 1.0, -inf, 16}, CosDeltaCase{1.0, inf, -1.0, 17},
     CosDeltaCase{1.0, 0.5, s2, 2}, CosDeltaCase{1.0, nan, -1.0, 17},
-    CosDeltaCase{nan, 0.5, -1.0, 2}));
+    CosDeltaCase{nan, 0.5, -1.0, 2}), CaseName());
 
 TEST(CosDeltaTrace, HeaderThenOnePairPerIteration)
 {
-	std::FILE *trace = std::tmpfile();
-	ASSERT_NE(trace, nullptr);
-	cos_delta(0.0, 0.5, trace);
-	std::rewind(trace);
-	std::string text;
-	for (int ch; (ch = std::fgetc(trace)) != EOF;)
-		text += static_cast<char>(ch);
-	std::fclose(trace);
+	double got;
 	EXPECT_EQ("-------------\nDetla: 0.500000\n"
 	    "CosN: 0.000000\nCosNMinus1: 0.000000\n"
-	    "CosN: 1.000000\nCosNMinus1: 0.000000\n", text);
+	    "CosN: 1.000000\nCosNMinus1: 0.000000\n", trace_of(0.0, 0.5, &got));
+	EXPECT_EQ(1.0, got);
 }
 
 }  // namespace

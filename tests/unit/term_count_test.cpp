@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "batch.h"
+#include "support.h"
 
 namespace {
 
@@ -11,6 +12,18 @@ struct TermCountCase {
 	double parameter;
 	std::int32_t want;
 };
+
+std::string
+name(const TermCountCase &c)
+{
+	return "p_" + name_of(c.parameter);
+}
+
+void
+PrintTo(const TermCountCase &c, std::ostream *os)
+{
+	*os << name(c);
+}
 
 class TermCountTest : public ::testing::TestWithParam<TermCountCase> {};
 
@@ -28,6 +41,6 @@ INSTANTIATE_TEST_SUITE_P(Table, TermCountTest, ::testing::Values(
     TermCountCase{1e10, INT32_MIN}, TermCountCase{-2147483648.9, INT32_MIN},
     TermCountCase{-2147483647.5, -2147483647}, TermCountCase{-2147483649.0, INT32_MIN},
     TermCountCase{inf, INT32_MIN}, TermCountCase{-inf, INT32_MIN},
-    TermCountCase{std::numeric_limits<double>::quiet_NaN(), INT32_MIN}));
+    TermCountCase{std::numeric_limits<double>::quiet_NaN(), INT32_MIN}), CaseName());
 
 }  // namespace
