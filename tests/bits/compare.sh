@@ -9,8 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export WINEDEBUG=-all WINEPREFIX="$work/wineprefix"
 
-"$linux/tests/series_bits" > "$work/linux"
-wine "$windows/tests/series_bits.exe" | tr -d '\r' > "$work/windows"
+"$linux/tests/cos_series_bits" > "$work/linux"
+wine "$windows/tests/cos_series_bits.exe" | tr -d '\r' > "$work/windows"
 wineserver -k 2>/dev/null || true
 if ! cmp -s "$work/linux" "$work/windows"; then
   echo "series bits differ between the builds:" >&2

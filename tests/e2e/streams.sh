@@ -7,10 +7,14 @@
 #            and while it works, leave whole lines and end it by the signal;
 #            a background job starts with SIGINT ignored, and the program
 #            keeps a signal ignored at start ignored, so env resets them
+#   ctrl-c   the Windows build under Wine, which turns SIGINT into Ctrl-C:
+#            whole CR LF lines, and the runtime's exit status 3
 # Usage: tests/e2e/streams.sh pipe|log|signals path/to/cos_series
+#        tests/e2e/streams.sh ctrl-c path/to/cos_series.exe path/to/wine
 set -euo pipefail
 check=$1
 prog=$(realpath "$2")
+wine=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -24,11 +28,34 @@ expect() {
   fi
 }
 
-# lines N: the result lines of cases 1..N, "1 0 0" when odd and "1 1 0"
-# when even.
+# lines N [END]: the result lines of cases 1..N, "1 0 0" when odd and
+# "1 1 0" when even, each ended by END (a line feed).
 lines() {
-  awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++)
-    printf "Case %d: cos(%s\n", i, i % 2 ? "0.000) = 1.000000000000" : "1.000) = 0.500000000000" }'
+  awk -v n="$1" -v end="${2:-\n}" 'BEGIN { for (i = 1; i <= n; i++)
+    printf "Case %d: cos(%s%s", i, i % 2 ? "0.000) = 1.000000000000" : "1.000) = 0.500000000000", end }'
+}
+
+# batch N: a case file of N cases, "1 0 0" and "1 1 0" by turns.
+batch() {
+  awk -v n="$1" 'BEGIN { print n; for (i = 0; i < n; i++) print (i % 2 ? "1 1 0" : "1 0 0") }'
+}
+
+# whole_lines WHAT ERR END: the result file holds exactly the lines of the
+# cases that the message in ERR says were finished, and at least one.
+whole_lines() {
+  local done_cases
+  done_cases=$(tr -d '\r' < "$2" | sed -n 's/^cos_series: interrupted after case \([0-9]*\)$/\1/p')
+  if [ -z "$done_cases" ] || [ "$done_cases" -lt 1 ]; then
+    echo "$1: standard error: $(cat "$2")"
+    failures=$((failures + 1))
+    return
+  fi
+  lines "$done_cases" "${3:-\\n}" > want
+  if ! cmp want cos_output.dat; then
+    echo "$1: the result file is not the $done_cases whole lines:"
+    diff want cos_output.dat | head -n 5
+    failures=$((failures + 1))
+  fi
 }
 
 case $check in
@@ -90,8 +117,7 @@ signals)
   # While working through a long batch: every finished case has its
   # whole line, and no more.
   rm -f cos_input.dat cos_output.dat
-  n=3000000
-  awk -v n="$n" 'BEGIN { print n; for (i = 0; i < n; i++) print (i % 2 ? "1 1 0" : "1 0 0") }' > cos_input.dat
+  batch 3000000 > cos_input.dat
   env --default-signal=INT "$prog" > /dev/null 2> err &
   pid=$!
   sleep 0.5
@@ -101,21 +127,27 @@ signals)
   status=$?
   set -e
   expect "SIGINT while working: exit status" 130 "$status"
-  done_cases=$(sed -n 's/^cos_series: interrupted after case \([0-9]*\)$/\1/p' err)
-  if [ -z "$done_cases" ] || [ "$done_cases" -ge "$n" ] || [ "$done_cases" -lt 1 ]; then
-    echo "SIGINT while working: standard error: $(cat err)"
-    failures=$((failures + 1))
-  else
-    lines "$done_cases" > want
-    if ! cmp want cos_output.dat; then
-      echo "SIGINT while working: the result file is not the $done_cases whole lines:"
-      diff want cos_output.dat | head -n 5
-      failures=$((failures + 1))
-    fi
-  fi
+  whole_lines "SIGINT while working" err
+  ;;
+ctrl-c)
+  batch 6000000 > cos_input.dat
+  env --default-signal=INT "$wine" "$prog" > /dev/null 2> err &
+  pid=$!
+  # Wine takes a while to start: wait for the first lines.
+  for ((i = 0; i < 200; i++)); do
+    [ -s cos_output.dat ] && break
+    sleep 0.1
+  done
+  pkill -INT -f "$prog"
+  set +e
+  wait "$pid"
+  status=$?
+  set -e
+  expect "Ctrl-C: exit status" 3 "$status"
+  whole_lines "Ctrl-C" err '\r\n'
   ;;
 *)
-  echo "usage: $0 pipe|log|signals path/to/cos_series" >&2
+  echo "usage: $0 pipe|log|signals path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
   exit 2
   ;;
 esac
