@@ -152,43 +152,56 @@ finish_trace(batch_files &f, int status)
 	return status_io_error;
 }
 
-int
-main()
+/*
+ * Opens the case file, then, once it has been read from, the result file;
+ * runs the batch, and closes both, the case file first.  The result file
+ * is not touched unless the case file opens and reads.
+ */
+static int
+run_files(batch_files &f)
 {
 	static case_reader r;
-	batch_files f{nullptr, nullptr, stdout, stderr, inputFilename,
-	    outputFilename, 0, 0};
 	int status = status_io_error;
 	bool same = false;
 
-	if (!guard_std_descriptors())
-		return status;
-	catch_signals();
-	/* The result file is touched only once the case file has been read. */
-	if ((f.in = fopen(inputFilename, "r")) == nullptr)
+	if ((f.in = fopen(inputFilename, "r")) == nullptr) {
 		warnmsg(f, "%s: %s", inputFilename, strerror(errno));
-	else {
-		/* Larger buffers: fewer system calls on long batches. */
-		setvbuf(f.in, nullptr, _IOFBF, 1 << 16);
-		if (!reader_start(r, f.in))
-			warnmsg(f, "%s: %s", inputFilename, strerror(errno));
-		else if ((f.out = open_result(f.in, same)) == nullptr)
-			warnmsg(f, "%s: %s", outputFilename,
-			    same ? "is the case file" : strerror(errno));
-		else {
-			setvbuf(f.out, nullptr, _IOFBF, 1 << 16);
-			status = run_batch(f, r);
-		}
-		status = close_checked(f, f.in, inputFilename, status);
-		if (f.out != nullptr)
-			status = close_checked(f, f.out, outputFilename, status);
+		return status;
 	}
-	status = finish_trace(f, status);
-	if (batch_interrupt) {
-		warnmsg(f, "interrupted after case %d",
-		    static_cast<int>(f.cases_done));
-		signal(batch_interrupt, SIG_DFL);
-		raise(batch_interrupt);
+	/* Larger buffers: fewer system calls on long batches. */
+	setvbuf(f.in, nullptr, _IOFBF, 1 << 16);
+	if (!reader_start(r, f.in))
+		warnmsg(f, "%s: %s", inputFilename, strerror(errno));
+	else if ((f.out = open_result(f.in, same)) == nullptr)
+		warnmsg(f, "%s: %s", outputFilename,
+		    same ? "is the case file" : strerror(errno));
+	else {
+		setvbuf(f.out, nullptr, _IOFBF, 1 << 16);
+		status = run_batch(f, r);
+	}
+	status = close_checked(f, f.in, inputFilename, status);
+	if (f.out != nullptr)
+		status = close_checked(f, f.out, outputFilename, status);
+	return status;
+}
+
+int
+main()
+{
+	batch_files f{nullptr, nullptr, stdout, stderr, inputFilename,
+	    outputFilename, 0, 0};
+	int status = status_io_error;
+
+	/* With no standard descriptors held, nothing can be reported. */
+	if (guard_std_descriptors()) {
+		catch_signals();
+		status = finish_trace(f, run_files(f));
+		if (batch_interrupt) {
+			warnmsg(f, "interrupted after case %d",
+			    static_cast<int>(f.cases_done));
+			signal(batch_interrupt, SIG_DFL);
+			raise(batch_interrupt);
+		}
 	}
 	return status;
 }
