@@ -330,7 +330,7 @@ struct case_fields {
 
 /*
  * Reads the three fields of a case.  Returns false when one cannot be
- * read, with the status that leaves in *status.
+ * read, with the status that leaves in status.
  */
 static bool
 read_case(batch_files &f, case_reader &r, int32_t case_no, case_fields &c,
