@@ -138,7 +138,9 @@ ctrl-c)
     [ -s cos_output.dat ] && break
     sleep 0.1
   done
-  pkill -INT -f "$prog"
+  # Wine's loader execs into the program, so $pid is the program itself;
+  # other cases may be running the same program at the same time.
+  kill -s INT "$pid"
   set +e
   wait "$pid"
   status=$?
