@@ -45,12 +45,22 @@ term_count(double p)
  * Notes a failed write to the trace: the cause is kept and the trace
  * stops, so that the batch can go on.
  */
-void
+static void
 check_trace(batch_files &f)
 {
 	if (f.trace != nullptr && ferror(f.trace)) {
 		f.trace_errno = errno != 0 ? errno : EIO;
 		f.trace = nullptr;
+	}
+}
+
+/* Writes out what the trace holds, noting a failure. */
+void
+flush_trace(batch_files &f)
+{
+	if (f.trace != nullptr) {
+		fflush(f.trace);
+		check_trace(f);
 	}
 }
 
@@ -80,10 +90,7 @@ vwarn(batch_files &f, uint64_t line, const char *fmt, va_list ap)
 {
 	char num[24];
 
-	if (f.trace != nullptr) {
-		fflush(f.trace);
-		check_trace(f);
-	}
+	flush_trace(f);
 	fputs("cos_series: ", f.err);
 	if (line != 0)
 		fprintf(f.err, "%s:%s: ", f.inname, decimal(num, line));

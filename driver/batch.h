@@ -58,7 +58,7 @@ int32_t term_count(double parameter);
 __attribute__((format(printf, 2, 3)))
 #endif
 void warnmsg(batch_files &f, const char *fmt, ...);
-void check_trace(batch_files &f);
+void flush_trace(batch_files &f);
 bool reader_start(case_reader &r, FILE *fp);
 int run_batch(batch_files &f, case_reader &r);
 

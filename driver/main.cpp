@@ -142,10 +142,7 @@ close_checked(batch_files &f, FILE *fp, const char *name, int status)
 static int
 finish_trace(batch_files &f, int status)
 {
-	if (f.trace != nullptr) {
-		fflush(f.trace);
-		check_trace(f);
-	}
+	flush_trace(f);
 	if (f.trace_errno == 0 || (f.trace_errno == EINTR && batch_interrupt))
 		return status;
 	warnmsg(f, "standard output: %s", strerror(f.trace_errno));
