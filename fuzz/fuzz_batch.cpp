@@ -47,6 +47,8 @@ struct parsed {
 struct tokens {
 	const std::string &text;
 	std::size_t at = 0;
+	std::size_t counted = 0;	/* line ends before here are in lines */
+	long lines = 1;
 
 	// The next token and the line it starts on; false at the end, with
 	// line the last line of the text.
@@ -61,9 +63,9 @@ struct tokens {
 		std::size_t upto = from;
 		if (tok.empty() && !text.empty() && text.back() == '\n')
 			upto = text.size() - 1;
-		line = 1;
-		for (std::size_t i = 0; i < upto; i++)
-			line += text[i] == '\n';
+		for (; counted < upto; counted++)
+			lines += text[counted] == '\n';
+		line = lines;
 		return !tok.empty();
 	}
 };
