@@ -3,20 +3,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <limits>
 #include <string>
 
 #include "batch.h"
+#include "batch_harness.h"
 #include "cos_series.h"
 
 namespace {
 
-std::FILE *
-null_stream()
+// The trace is formatted, as the program formats it, and dropped.
+void
+drop(void *, const char *, std::size_t)
 {
-	static std::FILE *f = std::fopen("/dev/null", "w");
-	return f;
 }
 
 void
@@ -36,15 +37,17 @@ void
 BM_cos_delta_longest(benchmark::State &state)
 {
 	double x = 1.0, delta = std::numeric_limits<double>::infinity();
+	const trace_sink trace{drop, nullptr};
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(x);
-		benchmark::DoNotOptimize(cos_delta(x, delta, null_stream()));
+		benchmark::DoNotOptimize(cos_delta(x, delta, &trace));
 	}
 }
 BENCHMARK(BM_cos_delta_longest);
 
-// 100000 cases, type 1 and type 2 mixed, read from memory and written to
-// /dev/null by run_batch, as main does with the two files.
+// 100000 cases, type 1 and type 2 mixed, run as the program runs them:
+// the case file from a scratch file, the result lines to another, the
+// trace to the null device.
 void
 BM_batch_100000(benchmark::State &state)
 {
@@ -59,13 +62,10 @@ BM_batch_100000(benchmark::State &state)
 			std::snprintf(line, sizeof line, "1 %.2f %d\n", x, i % 40);
 		text += line;
 	}
-	static case_reader r;
 	for (auto _ : state) {
-		std::FILE *in = fmemopen(text.data(), text.size(), "r");
-		batch_files f{in, null_stream(), null_stream(), null_stream(), "bench", "bench", 0, 0};
-		if (!reader_start(r, in) || run_batch(f, r) != status_ok)
+		batch_run got = run_batch_on(text, trace_to::discard);
+		if (!got.ok || got.status != status_ok)
 			state.SkipWithError("the batch failed");
-		std::fclose(in);
 	}
 	state.SetItemsProcessed(state.iterations() * cases);
 }

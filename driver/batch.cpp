@@ -20,14 +20,6 @@ extern "C" double __cdecl strtod(const char *, char **);
 #error "a C++ library header switched MinGW to its own stdio"
 #endif
 
-#ifdef _WIN32
-#define getbyte(fp) getc(fp)
-#else
-#define getbyte(fp) getc_unlocked(fp)
-#endif
-
-volatile sig_atomic_t batch_interrupt = 0;
-
 /*
  * The type-1 parameter as a term count: truncated toward zero, with NaN
  * and values whose truncation leaves the 32-bit range mapped to -2^31.
@@ -41,27 +33,12 @@ term_count(double p)
 	return static_cast<int32_t>(p);
 }
 
-/*
- * Notes a failed write to the trace: the cause is kept and the trace
- * stops, so that the batch can go on.
- */
-static void
-check_trace(batch_files &f)
-{
-	if (f.trace != nullptr && ferror(f.trace)) {
-		f.trace_errno = errno != 0 ? errno : EIO;
-		f.trace = nullptr;
-	}
-}
-
-/* Writes out what the trace holds, noting a failure. */
+/* Writes out what the trace holds; a failure stops the trace. */
 void
 flush_trace(batch_files &f)
 {
-	if (f.trace != nullptr) {
-		fflush(f.trace);
-		check_trace(f);
-	}
+	if (f.trace != nullptr)
+		out_flush(*f.trace);
 }
 
 /* v in decimal: the C runtimes do not agree on a 64-bit format. */
@@ -123,112 +100,22 @@ input_error(batch_files &f, uint64_t line, const char *fmt, ...)
 	return status_bad_input;
 }
 
-/* A read error, reported, or an interruption, which the caller reports. */
-static int
-fault_status(batch_files &f, const case_reader &r)
-{
-	if (r.fault == fault_stop)
-		return status_ok;
-	warnmsg(f, "%s: %s", f.inname, strerror(r.errnum));
-	return status_io_error;
-}
-
-static bool
-is_space(int c)
-{
-	return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 /*
- * A byte of the stream, or EOF.  A read that a signal broke off is tried
- * again, unless the signal asks the batch to stop.
+ * s[0..n), quoted, in buf, which it returns.  The quoted form is safe on
+ * a terminal: bytes outside printable ASCII, the quote and the backslash
+ * are escaped, and more than 40 bytes are cut, with "..." after the
+ * closing quote.
  */
-static int
-get_raw(FILE *fp)
-{
-	int c;
-
-	while ((c = getbyte(fp)) == EOF && ferror(fp) && errno == EINTR &&
-	    !batch_interrupt)
-		clearerr(fp);
-	return c;
-}
-
-/* The next byte, pushed-back ones first, counting lines; or EOF. */
-static int
-next_byte(case_reader &r)
-{
-	int c = r.nback > 0 ? r.back[--r.nback] : get_raw(r.fp);
-
-	if (c == EOF)
-		return c;
-	if (c == '\n')
-		r.line++;
-	r.last = c;
-	return c;
-}
-
-/* The end of the stream: the end of the file, or a fault. */
-static int
-stream_end(case_reader &r)
-{
-	if (!ferror(r.fp)) {
-		r.where = r.last == '\n' ? r.line - 1 : r.line;
-		return EOF;
-	}
-	r.errnum = errno;
-	r.fault = errno == EINTR && batch_interrupt ? fault_stop : fault_io;
-	return EOF;
-}
-
-enum { tok_ok, tok_long };
-
-/*
- * Reads the next token, a run of bytes that are not white space in the
- * C locale.  Returns tok_ok, tok_long past token_max bytes, or EOF at
- * the end of the file and on a fault.
- */
-static int
-read_token(case_reader &r)
-{
-	int c;
-
-	if (batch_interrupt) {
-		r.fault = fault_stop;
-		return EOF;
-	}
-	while ((c = next_byte(r)) != EOF && is_space(c))
-		;
-	if (c == EOF)
-		return stream_end(r);
-	r.where = r.line;
-	r.len = 0;
-	do {
-		if (r.len == token_max)
-			return tok_long;
-		r.tok[r.len++] = static_cast<char>(c);
-	} while ((c = next_byte(r)) != EOF && !is_space(c));
-	r.tok[r.len] = '\0';
-	if (c == EOF && ferror(r.fp))
-		return stream_end(r);
-	return tok_ok;
-}
-
-/*
- * The token, quoted, and why it is refused, in r.why.  The quoted form
- * is safe on a terminal: bytes outside printable ASCII, the quote and
- * the backslash are escaped, and more than 40 bytes are cut.
- */
-static const char *
-refuse(case_reader &r, const char *why)
+const char *
+quoted(char (&buf)[quote_max], const char *s, size_t n)
 {
 	static const char hex[] = "0123456789abcdef";
-	size_t n = r.len < 40 ? r.len : 40;
-	char *p = r.why;
+	size_t m = n < 40 ? n : 40;
+	char *p = buf;
 
 	*p++ = '"';
-	for (size_t i = 0; i < n; i++) {
-		unsigned char c = static_cast<unsigned char>(r.tok[i]);
+	for (size_t i = 0; i < m; i++) {
+		unsigned char c = static_cast<unsigned char>(s[i]);
 		if (c == '"' || c == '\\') {
 			*p++ = '\\';
 			*p++ = static_cast<char>(c);
@@ -242,14 +129,39 @@ refuse(case_reader &r, const char *why)
 		}
 	}
 	*p++ = '"';
-	snprintf(p, sizeof r.why - static_cast<size_t>(p - r.why), "%s %s",
-	    r.len > n ? "..." : "", why);
-	return r.why;
+	if (n > m) {
+		memcpy(p, "...", 3);
+		p += 3;
+	}
+	*p = '\0';
+	return buf;
+}
+
+/* Room for a quoted token and the reason it is refused. */
+enum { why_max = quote_max + 64 };
+
+/* The token, quoted, and why it is refused, in buf. */
+#if defined(__GNUC__)
+__attribute__((format(printf, 3, 4)))
+#endif
+static const char *
+refuse(const case_reader &r, char *buf, const char *why, ...)
+{
+	char q[quote_max];
+	size_t n = strlen(quoted(q, r.tok, r.len));
+	va_list ap;
+
+	memcpy(buf, q, n);
+	buf[n++] = ' ';
+	va_start(ap, why);
+	vsnprintf(buf + n, why_max - n, why, ap);
+	va_end(ap);
+	return buf;
 }
 
 /* A decimal integer in the 32-bit range: an optional sign, then digits. */
 static const char *
-parse_int(case_reader &r, int32_t &v)
+parse_int(const case_reader &r, int32_t &v, char *buf)
 {
 	const char *s = r.tok, *end = r.tok + r.len;
 	bool neg = *s == '-';
@@ -258,75 +170,98 @@ parse_int(case_reader &r, int32_t &v)
 	if (*s == '-' || *s == '+')
 		s++;
 	if (s == end)
-		return refuse(r, "is not an integer");
+		return refuse(r, buf, "is not an integer");
 	/* m stops growing once past lim, and stays past it. */
 	for (; s < end; s++) {
 		if (*s < '0' || *s > '9')
-			return refuse(r, "is not an integer");
+			return refuse(r, buf, "is not an integer");
 		if (m <= lim)
 			m = m * 10 + (*s - '0');
 	}
 	if (m > lim)
-		return refuse(r, "is out of range");
+		return refuse(r, buf, "is out of range");
 	v = static_cast<int32_t>(neg ? -m : m);
 	return nullptr;
 }
 
+/*
+ * Bytes that may stand in a number on Windows.  msvcrt's strtod skips
+ * some bytes outside them (a trailing 0xff, say) as if they were not
+ * there; it reads a d or D exponent as e.
+ */
+#ifdef _WIN32
+static bool
+windows_number_bytes(const case_reader &r)
+{
+	for (size_t i = 0; i < r.len; i++) {
+		char c = r.tok[i];
+		if (!((c >= '0' && c <= '9') || c == '+' || c == '-' ||
+		    c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D'))
+			return false;
+	}
+	return true;
+}
+#endif
+
 /* A real number: the whole token as the C library's strtod reads it. */
 static const char *
-parse_real(case_reader &r, double &v)
+parse_real(const case_reader &r, double &v, char *buf)
 {
 	char *end;
 
+#ifdef _WIN32
+	if (!windows_number_bytes(r))
+		return refuse(r, buf, "is not a number");
+#endif
 	v = strtod(r.tok, &end);
-	return end == r.tok + r.len ? nullptr : refuse(r, "is not a number");
+	return end == r.tok + r.len ? nullptr : refuse(r, buf, "is not a number");
 }
 
 /*
- * Reads the next field with parse.  Returns null, or why it failed; on
- * a fault r.fault tells which.
+ * Reads the next field with parse.  Returns null, or why it was not
+ * read; got says what the reader gave.
  */
 template <typename T>
 static const char *
-get_field(case_reader &r, T &v, const char *(*parse)(case_reader &, T &))
+get_field(case_reader &r, T &v,
+    const char *(*parse)(const case_reader &, T &, char *), char *buf,
+    read_result &got)
 {
-	switch (read_token(r)) {
-	case tok_ok:
-		return parse(r, v);
-	case tok_long:
-		return refuse(r, "is longer than 4096 bytes");
+	switch (got = read_token(r)) {
+	case read_ok:
+		return parse(r, v, buf);
+	case read_long:
+		return refuse(r, buf, "is longer than %d bytes", token_max);
+	case read_end:
+		return "unexpected end of file";
 	default:
-		return r.fault != fault_none ? "" : "unexpected end of file";
+		return "";
 	}
 }
 
 /*
- * Skips a UTF-8 byte-order mark at the very start of fp.  Reading the
- * first bytes also shows whether the stream can be read at all (a
- * directory cannot).  Returns false on a read error, with errno set.
+ * A field that was not read: a read error is reported, a stop is left to
+ * the caller, and anything else is a message about the case file.
  */
-bool
-reader_start(case_reader &r, FILE *fp)
+#if defined(__GNUC__)
+__attribute__((format(printf, 4, 5)))
+#endif
+static int
+field_error(batch_files &f, const case_reader &r, read_result got,
+    const char *fmt, ...)
 {
-	static const unsigned char bom[] = {0xef, 0xbb, 0xbf};
-	int c = EOF, n = 0;
+	va_list ap;
 
-	r.fp = fp;
-	r.line = 1;
-	r.last = EOF;
-	r.nback = 0;
-	r.where = 1;
-	r.fault = fault_none;
-	r.len = 0;
-	while (n < 3 && (c = get_raw(fp)) == bom[n])
-		n++;
-	if (n == 3)
-		return true;
-	if (c != EOF)
-		r.back[r.nback++] = static_cast<unsigned char>(c);
-	while (n > 0)
-		r.back[r.nback++] = bom[--n];
-	return c != EOF || !ferror(fp) || (errno == EINTR && batch_interrupt);
+	if (got == read_stop)
+		return status_ok;
+	if (got == read_fault) {
+		warnmsg(f, "%s: %s", f.inname, strerror(r.errnum));
+		return status_io_error;
+	}
+	va_start(ap, fmt);
+	vwarn(f, r.where, fmt, ap);
+	va_end(ap);
+	return status_bad_input;
 }
 
 struct case_fields {
@@ -343,24 +278,23 @@ static bool
 read_case(batch_files &f, case_reader &r, int32_t case_no, case_fields &c,
     int &status)
 {
-	const char *field = "type", *why = get_field(r, c.type, parse_int);
+	char buf[why_max];
+	read_result got;
+	const char *field = "type", *why = get_field(r, c.type, parse_int, buf, got);
 
 	c.type_line = r.where;
 	if (why == nullptr) {
 		field = "x";
-		why = get_field(r, c.x, parse_real);
+		why = get_field(r, c.x, parse_real, buf, got);
 	}
 	if (why == nullptr) {
 		field = "parameter";
-		why = get_field(r, c.param, parse_real);
+		why = get_field(r, c.param, parse_real, buf, got);
 	}
 	if (why == nullptr)
 		return true;
-	if (r.fault != fault_none)
-		status = fault_status(f, r);
-	else
-		status = input_error(f, r.where, "case %d: %s: %s", case_no,
-		    field, why);
+	status = field_error(f, r, got, "case %d: %s: %s",
+	    static_cast<int>(case_no), field, why);
 	return false;
 }
 
@@ -371,40 +305,80 @@ worse(int a, int b)
 }
 
 /*
+ * Writes out the result lines.  A write error is reported with the last
+ * case whose line the file holds whole, where the file was cut back to
+ * whole lines.
+ */
+static int
+flush_results(batch_files &f, int status)
+{
+	out_file &o = *f.out;
+
+	if (out_flush(o))
+		return status;
+	if (o.regular)
+		warnmsg(f, "%s: %s (after case %d)", f.outname,
+		    strerror(o.errnum), static_cast<int>(o.kept_tag));
+	else
+		warnmsg(f, "%s: %s", f.outname, strerror(o.errnum));
+	return status_io_error;
+}
+
+/* The line "Case i: cos(x) = result", put whole on the result file. */
+static void
+put_result(out_file &o, int32_t case_no, double x, double result)
+{
+	char *p = out_room(o);
+	int n = snprintf(p, out_line_max, "Case %d: cos(%.3lf) = %.12lf\n",
+	    static_cast<int>(case_no), x, result);
+
+	out_commit(o, static_cast<size_t>(n), case_no);
+}
+
+/* Hands each trace line to the standard output's buffer. */
+static void
+put_trace(void *ctx, const char *line, size_t n)
+{
+	out_line(*static_cast<out_file *>(ctx), line, n, 0);
+}
+
+/*
  * Reads the case count, then each case's type, x and parameter, and
  * writes "Case i: cos(x) = result" for each case evaluated.  A field
  * that cannot be read ends the batch: no line is made up for it.  An
  * unknown type is reported and skipped.  A write error on the result
  * file ends the batch at once; one on the trace only stops the trace.
- * An interruption ends it after the case in progress.  Returns the exit
- * status.
+ * A stop ends it after the case in progress.  The result lines are
+ * written out before it returns the exit status.
  */
 int
 run_batch(batch_files &f, case_reader &r)
 {
+	char buf[why_max];
+	read_result got;
 	int32_t count;
 	int status = status_ok;
-	const char *why = get_field(r, count, parse_int);
+	const char *why = get_field(r, count, parse_int, buf, got);
 
 	if (why != nullptr)
-		return r.fault != fault_none ? fault_status(f, r) :
-		    input_error(f, r.where, "case count: %s", why);
+		return field_error(f, r, got, "case count: %s", why);
 	if (count < 0)
 		return input_error(f, r.where, "case count: %d is negative",
 		    static_cast<int>(count));
-	for (int32_t i = 0; i < count && !batch_interrupt; i++) {
+	for (int32_t i = 0; i < count && !*r.stop; i++) {
 		int32_t case_no = i + 1;
 		case_fields c;
 		double result;
 		int st;
 
 		if (!read_case(f, r, case_no, c, st))
-			return worse(status, st);
+			return flush_results(f, worse(status, st));
 		if (c.type == 1)
 			result = cos_N(c.x, term_count(c.param));
 		else if (c.type == 2) {
-			result = cos_delta(c.x, c.param, f.trace);
-			check_trace(f);
+			trace_sink sink{put_trace, f.trace};
+			bool on = f.trace != nullptr && f.trace->errnum == 0;
+			result = cos_delta(c.x, c.param, on ? &sink : nullptr);
 		} else {
 			status = input_error(f, c.type_line,
 			    "case %d: type: %d is not 1 or 2",
@@ -412,13 +386,23 @@ run_batch(batch_files &f, case_reader &r)
 			f.cases_done = case_no;
 			continue;
 		}
-		fprintf(f.out, "Case %d: cos(%.3lf) = %.12lf\n",
-		    static_cast<int>(case_no), c.x, result);
-		if (ferror(f.out)) {
-			warnmsg(f, "%s: %s", f.outname, strerror(errno));
-			return status_io_error;
-		}
+		put_result(*f.out, case_no, c.x, result);
+		if (f.out->errnum != 0)
+			return flush_results(f, status);
 		f.cases_done = case_no;
 	}
-	return status;
+	return flush_results(f, status);
+}
+
+/*
+ * Writes out the trace, and reports once a standard output that could
+ * not be written.
+ */
+int
+finish_trace(batch_files &f, int status)
+{
+	if (f.trace == nullptr || out_flush(*f.trace))
+		return status;
+	warnmsg(f, "standard output: %s", strerror(f.trace->errnum));
+	return status_io_error;
 }

@@ -4,20 +4,25 @@
  * case to cos_output.dat.  Type-2 cases trace their search on standard
  * output.  Exit status: 0 when every case was evaluated and written,
  * 1 for a malformed case file, 2 for a file or stream that cannot be
- * opened, read or written.  SIGINT, SIGTERM and SIGHUP end the batch
- * after the case in progress, and then the process, by that signal.
+ * opened, read or written, 64 for an argument it does not take.  SIGINT,
+ * SIGTERM and SIGHUP end the batch after the case in progress, and then
+ * the process, by that signal.
  */
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
-#ifndef _WIN32
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
 #include "batch.h"
+#include "platform.h"
 
 #if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
 #error "a C++ library header switched MinGW to its own stdio"
@@ -25,6 +30,10 @@
 
 const char *inputFilename = "cos_input.dat";
 const char *outputFilename = "cos_output.dat";
+
+enum { status_usage = 64 };
+
+static volatile sig_atomic_t stop_signal = 0;
 
 static const int stop_signals[] = {
 	SIGINT, SIGTERM,
@@ -35,6 +44,52 @@ static const int stop_signals[] = {
 	SIGBREAK,
 #endif
 };
+
+static const char usage[] = "usage: cos_series [--help | --version]\n";
+
+/*
+ * --help and --version; anything else is refused, since a file name
+ * given here would otherwise be ignored while cos_input.dat is read.
+ * Returns false when the batch is to run.
+ */
+static bool
+run_arguments(int argc, char *argv[], batch_files &f, int &status)
+{
+	char q[quote_max];
+
+	if (argc < 2)
+		return false;
+	for (int i = 1; i < argc; i++) {
+		const char *a = argv[i];
+		if (strcmp(a, "--help") != 0 && strcmp(a, "--version") != 0
+#ifdef _WIN32
+		    && strcmp(a, "/?") != 0
+#endif
+		) {
+			warnmsg(f, "unexpected argument %s",
+			    quoted(q, a, strlen(a)));
+			fputs(usage, stderr);
+			status = status_usage;
+			return true;
+		}
+	}
+	if (strcmp(argv[1], "--version") == 0)
+		fputs("cos_series " COS_SERIES_VERSION "\n", stdout);
+	else
+		fputs(usage, stdout), fputs(
+		    "Reads the cases in cos_input.dat in the working directory and writes\n"
+		    "one result line per case to cos_output.dat; type-2 cases also trace\n"
+		    "their search on standard output.\n"
+		    "Exit status: 0 every case written, 1 a malformed case file, 2 a file\n"
+		    "or stream that cannot be opened, read or written, 64 a bad argument.\n"
+		    "See man cos_series.\n", stdout);
+	status = status_ok;
+	if (fflush(stdout) == EOF || ferror(stdout)) {
+		warnmsg(f, "standard output: %s", strerror(errno));
+		status = status_io_error;
+	}
+	return true;
+}
 
 /*
  * A standard descriptor closed at start is opened on /dev/null for
@@ -56,15 +111,16 @@ guard_std_descriptors()
 static void
 on_signal(int sig)
 {
-	batch_interrupt = sig;
+	stop_signal = sig;
 }
 
 /*
  * The stop signals (Ctrl-C and Ctrl-Break on Windows) end the batch
  * after the case in progress.  System calls are not restarted, so that
  * a read that waits for input returns; a second signal of the same kind
- * acts at once.  Signals ignored at start stay ignored.  SIGPIPE is
- * ignored: a reader of the trace that went away is a write error.
+ * acts at once.  Signals ignored at start stay ignored.  SIGPIPE and
+ * SIGXFSZ are ignored: a reader that went away and a file-size limit are
+ * write errors, reported as such.
  */
 static void
 catch_signals()
@@ -83,121 +139,147 @@ catch_signals()
 		if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
 			sigaction(sig, &sa, nullptr);
 	signal(SIGPIPE, SIG_IGN);
+	signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 
-/*
- * Opens the result file for writing, created or truncated.  A result
- * file that is the case file itself, by a hard or a symbolic link, is
- * refused before anything is truncated, with *same set.  Returns null
- * with errno set on failure.
- */
-static FILE *
-open_result(FILE *in, bool &same)
+/* Why fd may not be used: it is also standard output or error; or null. */
+static const char *
+shared_with_std(int fd)
 {
-#ifdef _WIN32
-	(void)in;
-	same = false;
-	return fopen(outputFilename, "w");
-#else
-	struct stat si, so;
-	FILE *out = nullptr;
-	int fd, e;
-
-	if ((fd = open(outputFilename, O_WRONLY | O_CREAT, 0666)) == -1)
-		return nullptr;
-	if (fstat(fileno(in), &si) == 0 && fstat(fd, &so) == 0) {
-		same = si.st_dev == so.st_dev && si.st_ino == so.st_ino;
-		if (!same && (!S_ISREG(so.st_mode) || ftruncate(fd, 0) == 0))
-			out = fdopen(fd, "w");
-	}
-	if (out == nullptr) {
-		e = errno;
-		close(fd);
-		errno = e;
-	}
-	return out;
-#endif
+	if (same_file(fd, 1))
+		return "is also standard output";
+	if (same_file(fd, 2))
+		return "is also standard error";
+	return nullptr;
 }
 
 /*
- * Closes fp, folding a failure into the status.  Only the first I/O
- * error on the files is reported: a stream that failed fails again when
- * it is closed.
+ * Opens the result file for this run alone.  A file that another holds
+ * may be held by standard output or error, which names it better.
  */
 static int
-close_checked(batch_files &f, FILE *fp, const char *name, int status)
+open_alone_checked(const char *&why)
 {
-	if (fclose(fp) == EOF && status != status_io_error) {
-		warnmsg(f, "%s: %s", name, strerror(errno));
+	bool busy;
+	int fd = open_alone(outputFilename, busy), q;
+
+	if (fd == -1 && busy) {
+		why = "in use by another run";
+		if ((q = open_query(outputFilename)) != -1) {
+			if (const char *s = shared_with_std(q))
+				why = s;
+			close(q);
+		}
+	}
+	return fd;
+}
+
+/*
+ * Opens the result file without truncating it, takes it for this run
+ * alone, and truncates it once it is known to be no other stream of the
+ * run (not the case file, by a hard or a symbolic link, nor standard
+ * output or error) and no stop was asked for.  A file that is not
+ * regular (a FIFO, /dev/full) is not truncated.  Returns the descriptor,
+ * or -1 with why set, or with errno set when why is null.
+ */
+static int
+open_result(int in, const char *&why)
+{
+	struct stat st;
+	int fd, e;
+
+	why = nullptr;
+	if ((fd = open_alone_checked(why)) == -1)
+		return fd;
+	if (why == nullptr && same_file(fd, in))
+		why = "is the case file";
+	if (why == nullptr)
+		why = shared_with_std(fd);
+	if (why == nullptr && !stop_signal && fstat(fd, &st) == 0 &&
+	    (!S_ISREG(st.st_mode) || truncate_to_zero(fd) == 0))
+		return fd;
+	e = errno;
+	close(fd);
+	errno = e;
+	return -1;
+}
+
+/*
+ * Opens the case file, and once it has been read from, the result file;
+ * runs the batch, and closes both, the case file first.  The result file
+ * is not touched unless the case file opens and reads, and no stop was
+ * asked for.  Only the first I/O error on the files is reported.  An
+ * open or a read that a stop broke off is not reported: the stop is.
+ */
+static int
+run_files(batch_files &f, out_file &result)
+{
+	static case_reader r;	/* its token buffer is large for a stack */
+	const char *why = nullptr;
+	FILE *in;
+	int fd, status = status_io_error;
+
+	if ((in = fopen(inputFilename, "r")) == nullptr) {
+		if (!stop_signal)
+			warnmsg(f, "%s: %s", inputFilename, strerror(errno));
+		return status;
+	}
+	/* Larger buffers: fewer system calls on long batches. */
+	setvbuf(in, nullptr, _IOFBF, 1 << 16);
+	if ((why = shared_with_std(fileno(in))) != nullptr)
+		warnmsg(f, "%s: %s", inputFilename, why);
+	else switch (reader_start(r, in, &stop_signal)) {
+	case read_fault:
+		warnmsg(f, "%s: %s", inputFilename, strerror(r.errnum));
+		break;
+	case read_ok:
+		if (stop_signal)
+			break;
+		if ((fd = open_result(fileno(in), why)) != -1) {
+			out_init(result, fd);
+			f.out = &result;
+			status = run_batch(f, r);
+		} else if (why != nullptr)
+			warnmsg(f, "%s: %s", outputFilename, why);
+		else if (!stop_signal)
+			warnmsg(f, "%s: %s", outputFilename, strerror(errno));
+		break;
+	default:
+		break;
+	}
+	if (fclose(in) == EOF && status != status_io_error) {
+		warnmsg(f, "%s: %s", inputFilename, strerror(errno));
+		status = status_io_error;
+	}
+	if (f.out != nullptr && out_close(result) != 0 &&
+	    status != status_io_error) {
+		warnmsg(f, "%s: %s", outputFilename, strerror(result.errnum));
 		status = status_io_error;
 	}
 	return status;
 }
 
-/*
- * Flushes the trace, and reports once a standard output that could not
- * be written; a write that the interruption broke off is part of it.
- */
-static int
-finish_trace(batch_files &f, int status)
-{
-	flush_trace(f);
-	if (f.trace_errno == 0 || (f.trace_errno == EINTR && batch_interrupt))
-		return status;
-	warnmsg(f, "standard output: %s", strerror(f.trace_errno));
-	return status_io_error;
-}
-
-/*
- * Opens the case file, then, once it has been read from, the result file;
- * runs the batch, and closes both, the case file first.  The result file
- * is not touched unless the case file opens and reads.
- */
-static int
-run_files(batch_files &f)
-{
-	static case_reader r;
-	int status = status_io_error;
-	bool same = false;
-
-	if ((f.in = fopen(inputFilename, "r")) == nullptr) {
-		warnmsg(f, "%s: %s", inputFilename, strerror(errno));
-		return status;
-	}
-	/* Larger buffers: fewer system calls on long batches. */
-	setvbuf(f.in, nullptr, _IOFBF, 1 << 16);
-	if (!reader_start(r, f.in))
-		warnmsg(f, "%s: %s", inputFilename, strerror(errno));
-	else if ((f.out = open_result(f.in, same)) == nullptr)
-		warnmsg(f, "%s: %s", outputFilename,
-		    same ? "is the case file" : strerror(errno));
-	else {
-		setvbuf(f.out, nullptr, _IOFBF, 1 << 16);
-		status = run_batch(f, r);
-	}
-	status = close_checked(f, f.in, inputFilename, status);
-	if (f.out != nullptr)
-		status = close_checked(f, f.out, outputFilename, status);
-	return status;
-}
-
 int
-main()
+main(int argc, char *argv[])
 {
-	batch_files f{nullptr, nullptr, stdout, stderr, inputFilename,
-	    outputFilename, 0, 0};
+	static out_file result, trace;
+	batch_files f;
 	int status = status_io_error;
 
+	f.inname = inputFilename;
+	f.outname = outputFilename;
 	/* With no standard descriptors held, nothing can be reported. */
-	if (guard_std_descriptors()) {
+	if (!run_arguments(argc, argv, f, status) && guard_std_descriptors()) {
 		catch_signals();
-		status = finish_trace(f, run_files(f));
-		if (batch_interrupt) {
+		out_init(trace, 1);
+		f.trace = &trace;
+		status = finish_trace(f, run_files(f, result));
+		if (stop_signal) {
 			warnmsg(f, "interrupted after case %d",
 			    static_cast<int>(f.cases_done));
-			signal(batch_interrupt, SIG_DFL);
-			raise(batch_interrupt);
+			signal(stop_signal, SIG_DFL);
+			raise(stop_signal);
 		}
 	}
 	return status;

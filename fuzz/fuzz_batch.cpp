@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary bytes as the case file, through run_batch
-// as main runs it, with the result lines, trace and messages in memory.
+// as main runs it, with the result lines and messages captured.
 //
 // Invariants checked for every input:
-//   - the exit status is 0 or 1 (memory streams do not fail), and 0
+//   - the exit status is 0 or 1 (scratch files do not fail), and 0
 //     exactly when no message was written;
 //   - the lines are those of cases read in full, in order, and each one
 //     is exactly the line its case's values give;
@@ -20,16 +20,10 @@
 #include <vector>
 
 #include "batch.h"
+#include "batch_harness.h"
 #include "cos_series.h"
 
 namespace {
-
-std::FILE *
-null_stream()
-{
-	static std::FILE *f = std::fopen("/dev/null", "w");
-	return f;
-}
 
 [[noreturn]] void
 fail(const char *what, const std::string &detail)
@@ -60,11 +54,16 @@ struct tokens {
 		while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
 			at++;
 		tok = text.substr(from, at - from);
+		// A line ends at CR, at LF, or at CR LF, once; at the end of the
+		// text, the last line end belongs to the line it ends.
 		std::size_t upto = from;
-		if (tok.empty() && !text.empty() && text.back() == '\n')
+		if (tok.empty() && text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+			upto = text.size() - 2;
+		else if (tok.empty() && !text.empty() && (text.back() == '\n' || text.back() == '\r'))
 			upto = text.size() - 1;
 		for (; counted < upto; counted++)
-			lines += text[counted] == '\n';
+			lines += text[counted] == '\r' ||
+			    (text[counted] == '\n' && (counted == 0 || text[counted - 1] != '\r'));
 		line = lines;
 		return !tok.empty();
 	}
@@ -179,25 +178,11 @@ extern "C" int
 LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
 	std::string text(reinterpret_cast<const char *>(data), size);
-	char *out_buf = nullptr, *err_buf = nullptr;
-	std::size_t out_len = 0, err_len = 0;
-
-	std::FILE *in = size > 0 ? fmemopen(text.data(), size, "r") : std::fopen("/dev/null", "r");
-	std::FILE *out = open_memstream(&out_buf, &out_len);
-	std::FILE *err = open_memstream(&err_buf, &err_len);
-	if (in == nullptr || out == nullptr || err == nullptr)
+	batch_run run = run_batch_on(text, trace_to::discard);
+	if (!run.ok)
 		fail("scratch streams", std::strerror(errno));
-	static case_reader r;
-	batch_files f{in, out, null_stream(), err, "cos_input.dat", "cos_output.dat", 0, 0};
-	if (!reader_start(r, in))
-		fail("reader_start", std::strerror(errno));
-	int status = run_batch(f, r);
-	std::fclose(in);
-	std::fclose(out);
-	std::fclose(err);
-	std::string got(out_buf, out_len), msgs(err_buf, err_len);
-	std::free(out_buf);
-	std::free(err_buf);
+	int status = run.status;
+	const std::string &got = run.out, &msgs = run.err;
 
 	if (status != status_ok && status != status_bad_input)
 		fail("exit status", std::to_string(status));

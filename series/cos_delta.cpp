@@ -1,9 +1,28 @@
 #include "cos_series.h"
 #include "series_sum.h"
 
+#include <stdarg.h>
+
 #if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
 #error "a C++ library header switched MinGW to its own stdio"
 #endif
+
+/* One trace line, formatted as printf would. */
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+static void
+trace_line(const trace_sink *trace, const char *fmt, ...)
+{
+	char line[400];	/* %lf of the largest double takes 317 bytes */
+	va_list ap;
+	int n;
+
+	va_start(ap, fmt);
+	n = vsnprintf(line, sizeof line, fmt, ap);
+	va_end(ap);
+	trace->put(trace->ctx, line, static_cast<size_t>(n));
+}
 
 /*
  * cos_delta(x, delta) lengthens the series until two partial sums
@@ -13,13 +32,14 @@
  * whose difference exceeds delta, or -1.0 at the first difference that
  * is NaN.  NaN never exceeds delta, and every series turns NaN within a
  * bounded number of terms (see cos_N), so the search always ends.  Each
- * iteration is traced on trace; a null trace prints nothing.
+ * iteration is traced on trace; a null trace prints nothing.  The trace
+ * text "Detla" is spelled so on purpose: readers of the trace match it.
  *
  * CosN is carried from one iteration to the next by one more term, and
  * CosNMinus1 is the CosN before; both equal the full evaluations.
  */
 double
-cos_delta(double x, double delta, FILE *trace)
+cos_delta(double x, double delta, const trace_sink *trace)
 {
 	series_sum z = series_start(x);
 	double c = 0.0;
@@ -27,8 +47,8 @@ cos_delta(double x, double delta, FILE *trace)
 	series_add_term(z);	/* cos_N(x, 1), which no iteration compares */
 
 	if (trace != nullptr) {
-		fputs("-------------\n", trace);
-		fprintf(trace, "Detla: %lf\n", delta);
+		trace->put(trace->ctx, "-------------\n", 14);
+		trace_line(trace, "Detla: %lf\n", delta);
 	}
 	for (int32_t n = 1;; n++) {
 		double c1 = c;
@@ -40,8 +60,8 @@ cos_delta(double x, double delta, FILE *trace)
 		if (d < 0)
 			d = -d;
 		if (trace != nullptr) {
-			fprintf(trace, "CosN: %lf\n", c);
-			fprintf(trace, "CosNMinus1: %lf\n", c1);
+			trace_line(trace, "CosN: %lf\n", c);
+			trace_line(trace, "CosNMinus1: %lf\n", c1);
 		}
 		if (d > delta)
 			return c;

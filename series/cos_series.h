@@ -12,6 +12,7 @@
  * of the system's C runtime.  Each file that prints stops the build with
  * #error if that happened.
  */
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 
@@ -23,6 +24,15 @@
 double power(double x, int32_t e);
 int32_t factorial(int32_t k);
 double cos_N(double x, int32_t n);
-double cos_delta(double x, double delta, FILE *trace = stdout);
+/*
+ * Where cos_delta writes its trace: put is given each line whole, its
+ * '\n' included, so that the caller can keep lines whole on its stream.
+ */
+struct trace_sink {
+	void (*put)(void *ctx, const char *line, size_t n);
+	void *ctx;
+};
+
+double cos_delta(double x, double delta, const trace_sink *trace);
 
 #endif

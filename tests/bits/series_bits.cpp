@@ -35,21 +35,21 @@ put(const char *what, double x, double arg, double r)
 {
 	uint64_t bx = bits(x), ba = bits(arg), br = bits(r);
 	printf("%s %08lx%08lx %08lx%08lx %08lx%08lx\n", what,
-	    (unsigned long)(bx >> 32), (unsigned long)(bx & 0xffffffffu),
-	    (unsigned long)(ba >> 32), (unsigned long)(ba & 0xffffffffu),
-	    (unsigned long)(br >> 32), (unsigned long)(br & 0xffffffffu));
+	    static_cast<unsigned long>(bx >> 32), static_cast<unsigned long>(bx & 0xffffffffu),
+	    static_cast<unsigned long>(ba >> 32), static_cast<unsigned long>(ba & 0xffffffffu),
+	    static_cast<unsigned long>(br >> 32), static_cast<unsigned long>(br & 0xffffffffu));
+}
+
+/* The trace is formatted, as the program formats it, and dropped. */
+static void
+drop(void *, const char *, size_t)
+{
 }
 
 int
 main()
 {
-#ifdef _WIN32
-	FILE *trace = fopen("NUL", "w");
-#else
-	FILE *trace = fopen("/dev/null", "w");
-#endif
-	if (trace == nullptr)
-		return 2;
+	const trace_sink trace{drop, nullptr};
 
 	double xs[400];
 	int nx = 0;
@@ -63,7 +63,7 @@ main()
 		if (nx % 2)
 			xs[nx++] = from_bits(s);
 		else
-			xs[nx++] = (double)(int64_t)(s >> 11) * 0x1p-50 - 4.0;
+			xs[nx++] = static_cast<double>(static_cast<int64_t>(s >> 11)) * 0x1p-50 - 4.0;
 	}
 
 	const double deltas[] = {-1.0, 0.0, 1e-12, 1e-6, 0.5, 1.0, 1e300};
@@ -71,7 +71,7 @@ main()
 		for (int32_t n = -1; n <= 18; n++)
 			put("cos_N", xs[i], n, cos_N(xs[i], n));
 		for (double d : deltas)
-			put("cos_delta", xs[i], d, cos_delta(xs[i], d, trace));
+			put("cos_delta", xs[i], d, cos_delta(xs[i], d, &trace));
 	}
-	return fclose(trace) == 0 && fflush(stdout) == 0 && !ferror(stdout) ? 0 : 2;
+	return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 2;
 }

@@ -4,56 +4,30 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "batch.h"
+#include "batch_harness.h"
 #include "support.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-struct BatchRun {
-	std::string out, err;
-	int status;
-	batch_files f;
-};
-
-// Runs the batch on input, with the trace on trace.
-BatchRun
-run(const std::string &input, std::FILE *trace)
-{
-	static case_reader r;
-	std::string text = input;
-	char *out_buf = nullptr, *err_buf = nullptr;
-	std::size_t out_len = 0, err_len = 0;
-	std::FILE *in = text.empty() ? std::fopen("/dev/null", "r") :
-	    fmemopen(text.data(), text.size(), "r");
-	std::FILE *out = open_memstream(&out_buf, &out_len);
-	std::FILE *err = open_memstream(&err_buf, &err_len);
-	EXPECT_TRUE(in != nullptr && out != nullptr && err != nullptr);
-	BatchRun got{"", "", -1, {in, out, trace, err, "cos_input.dat", "cos_output.dat", 0, 0}};
-	EXPECT_TRUE(reader_start(r, in));
-	got.status = run_batch(got.f, r);
-	std::fclose(in);
-	std::fclose(out);
-	std::fclose(err);
-	got.out.assign(out_buf, out_len);
-	got.err.assign(err_buf, err_len);
-	std::free(out_buf);
-	std::free(err_buf);
-	return got;
-}
-
 struct BatchCase {
 	const char *name;
 	std::string input;
 	const char *out;
-	const char *err;
+	std::string err;
 	int status;
 };
+
+// A message about the case file, from its line number on.
+std::string
+at(const char *rest)
+{
+	return std::string("cos_series: cos_input.dat:") + rest;
+}
 
 void
 PrintTo(const BatchCase &c, std::ostream *os)
@@ -66,122 +40,115 @@ class BatchTest : public ::testing::TestWithParam<BatchCase> {};
 TEST_P(BatchTest, LinesMessagesAndStatus)
 {
 	const BatchCase &c = GetParam();
-	BatchRun got = run(c.input, nullptr);
+	batch_run got = run_batch_on(c.input);
+	ASSERT_TRUE(got.ok);
 	EXPECT_EQ(c.out, got.out);
 	EXPECT_EQ(c.err, got.err);
 	EXPECT_EQ(c.status, got.status);
 }
 
-#define L1 "Case 1: cos(0.000) = 1.000000000000\n"
-#define E "cos_series: cos_input.dat:"
+const char case1[] = "Case 1: cos(0.000) = 1.000000000000\n";
 
 const std::string digits4096 = "0." + std::string(4094, '0');
 
 INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
     // Count and type: decimal integers in the 32-bit range.
-    BatchCase{"count_plus_sign_and_zeros", "+0000000000000000000001 1 0 0", L1, "", 0},
-    BatchCase{"count_float", "3.0\n1 0 0\n", "", E "1: case count: \"3.0\" is not an integer\n", 1},
-    BatchCase{"count_hex", "0x10\n", "", E "1: case count: \"0x10\" is not an integer\n", 1},
+    BatchCase{"count_plus_sign_and_zeros", "+0000000000000000000001 1 0 0", case1, "", 0},
+    BatchCase{"count_float", "3.0\n1 0 0\n", "", at("1: case count: \"3.0\" is not an integer\n"), 1},
+    BatchCase{"count_hex", "0x10\n", "", at("1: case count: \"0x10\" is not an integer\n"), 1},
     BatchCase{"count_wraps_to_one", "4294967297\n1 0 0\n", "",
-        E "1: case count: \"4294967297\" is out of range\n", 1},
+        at("1: case count: \"4294967297\" is out of range\n"), 1},
     BatchCase{"count_int_max_plus_one", "2147483648", "",
-        E "1: case count: \"2147483648\" is out of range\n", 1},
-    BatchCase{"count_int_min", "-2147483648", "", E "1: case count: -2147483648 is negative\n", 1},
+        at("1: case count: \"2147483648\" is out of range\n"), 1},
+    BatchCase{"count_int_min", "-2147483648", "", at("1: case count: -2147483648 is negative\n"), 1},
     BatchCase{"count_int_min_minus_one", "-2147483649", "",
-        E "1: case count: \"-2147483649\" is out of range\n", 1},
+        at("1: case count: \"-2147483649\" is out of range\n"), 1},
     BatchCase{"count_int_min_then_a_digit", "-21474836489", "",
-        E "1: case count: \"-21474836489\" is out of range\n", 1},
+        at("1: case count: \"-21474836489\" is out of range\n"), 1},
     BatchCase{"count_int_max_then_a_digit", "21474836470", "",
-        E "1: case count: \"21474836470\" is out of range\n", 1},
+        at("1: case count: \"21474836470\" is out of range\n"), 1},
     BatchCase{"count_twenty_digits", "99999999999999999999", "",
-        E "1: case count: \"99999999999999999999\" is out of range\n", 1},
-    BatchCase{"count_sign_alone", "-", "", E "1: case count: \"-\" is not an integer\n", 1},
-    BatchCase{"type_float", "1\n1.0 0 0\n", "", E "2: case 1: type: \"1.0\" is not an integer\n", 1},
-    BatchCase{"type_fraction", "1\n1.5 0 0\n", "", E "2: case 1: type: \"1.5\" is not an integer\n", 1},
-    BatchCase{"type_exponent", "1\n2e0 0 0\n", "", E "2: case 1: type: \"2e0\" is not an integer\n", 1},
-    BatchCase{"type_glued", "1\n1-1 0 0\n", "", E "2: case 1: type: \"1-1\" is not an integer\n", 1},
+        at("1: case count: \"99999999999999999999\" is out of range\n"), 1},
+    BatchCase{"count_sign_alone", "-", "", at("1: case count: \"-\" is not an integer\n"), 1},
+    BatchCase{"type_float", "1\n1.0 0 0\n", "", at("2: case 1: type: \"1.0\" is not an integer\n"), 1},
+    BatchCase{"type_fraction", "1\n1.5 0 0\n", "", at("2: case 1: type: \"1.5\" is not an integer\n"), 1},
+    BatchCase{"type_exponent", "1\n2e0 0 0\n", "", at("2: case 1: type: \"2e0\" is not an integer\n"), 1},
+    BatchCase{"type_glued", "1\n1-1 0 0\n", "", at("2: case 1: type: \"1-1\" is not an integer\n"), 1},
     BatchCase{"type_leading_zeros", "1\n001 0 7\n", "Case 1: cos(0.000) = 1.000000000000\n", "", 0},
-    BatchCase{"type_minus_zero", "1\n-0 0 0\n", "", E "2: case 1: type: 0 is not 1 or 2\n", 1},
-    BatchCase{"type_out_of_range", "2\n1 0 0\n4294967297 0 0\n", L1,
-        E "3: case 2: type: \"4294967297\" is out of range\n", 1},
+    BatchCase{"type_minus_zero", "1\n-0 0 0\n", "", at("2: case 1: type: 0 is not 1 or 2\n"), 1},
+    BatchCase{"type_out_of_range", "2\n1 0 0\n4294967297 0 0\n", case1,
+        at("3: case 2: type: \"4294967297\" is out of range\n"), 1},
     // x and the parameter: whatever strtod converts in full.
-    BatchCase{"x_decimal_comma", "1\n1 0,5 0\n", "", E "2: case 1: x: \"0,5\" is not a number\n", 1},
-    BatchCase{"x_exponent_without_digits", "1\n1 1e 0\n", "", E "2: case 1: x: \"1e\" is not a number\n", 1},
-    BatchCase{"x_exponent_sign_only", "1\n1 1e+ 0\n", "", E "2: case 1: x: \"1e+\" is not a number\n", 1},
-    BatchCase{"x_point_alone", "1\n1 . 0\n", "", E "2: case 1: x: \".\" is not a number\n", 1},
+    BatchCase{"x_decimal_comma", "1\n1 0,5 0\n", "", at("2: case 1: x: \"0,5\" is not a number\n"), 1},
+    BatchCase{"x_exponent_without_digits", "1\n1 1e 0\n", "", at("2: case 1: x: \"1e\" is not a number\n"), 1},
+    BatchCase{"x_exponent_sign_only", "1\n1 1e+ 0\n", "", at("2: case 1: x: \"1e+\" is not a number\n"), 1},
+    BatchCase{"x_point_alone", "1\n1 . 0\n", "", at("2: case 1: x: \".\" is not a number\n"), 1},
     BatchCase{"x_hex_float", "1\n1 0x1p0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
-    BatchCase{"x_underflows_to_zero", "1\n1 1e-400 0\n", L1, "", 0},
+    BatchCase{"x_underflows_to_zero", "1\n1 1e-400 0\n", case1, "", 0},
     BatchCase{"parameter_with_suffix", "1\n1 0 2x\n", "",
-        E "2: case 1: parameter: \"2x\" is not a number\n", 1},
+        at("2: case 1: parameter: \"2x\" is not a number\n"), 1},
     BatchCase{"parameter_nan_payload", "1\n1 1 nan(123)\n", "Case 1: cos(1.000) = 0.500000000000\n",
         "", 0},
     // Lines: where the token starts; at the end of the file, the last line.
     BatchCase{"line_after_blank_lines", "1\n\n\n\n1 zero 0\n", "",
-        E "5: case 1: x: \"zero\" is not a number\n", 1},
-    BatchCase{"line_crlf", "1\r\n1\r\n0\r\nq\r\n", "", E "4: case 1: parameter: \"q\" is not a number\n",
+        at("5: case 1: x: \"zero\" is not a number\n"), 1},
+    BatchCase{"line_crlf", "1\r\n1\r\n0\r\nq\r\n", "", at("4: case 1: parameter: \"q\" is not a number\n"),
         1},
-    BatchCase{"eof_without_line_end", "2\n1 0 0\n1 1", L1, E "3: case 2: parameter: unexpected end of file\n",
+    BatchCase{"eof_without_line_end", "2\n1 0 0\n1 1", case1, at("3: case 2: parameter: unexpected end of file\n"),
         1},
-    BatchCase{"eof_after_empty_lines", "2\n1 0 0\n1 1\n\n\n", L1,
-        E "5: case 2: parameter: unexpected end of file\n", 1},
-    BatchCase{"eof_in_empty_file", "", "", E "1: case count: unexpected end of file\n", 1},
-    BatchCase{"eof_after_one_line_end", "\n", "", E "1: case count: unexpected end of file\n", 1},
+    BatchCase{"eof_after_empty_lines", "2\n1 0 0\n1 1\n\n\n", case1,
+        at("5: case 2: parameter: unexpected end of file\n"), 1},
+    BatchCase{"eof_in_empty_file", "", "", at("1: case count: unexpected end of file\n"), 1},
+    BatchCase{"eof_after_one_line_end", "\n", "", at("1: case count: unexpected end of file\n"), 1},
     // Quoting: escapes, and the cut after 40 bytes.
     BatchCase{"quote_escapes", "1\n\x1b[2J\"\\\x7f 0 0\n", "",
-        E "2: case 1: type: \"\\x1b[2J\\\"\\\\\\x7f\" is not an integer\n", 1},
-    BatchCase{"quote_nul", "1\n1 0\0 0\n"s, "", E "2: case 1: x: \"0\\x00\" is not a number\n", 1},
+        at("2: case 1: type: \"\\x1b[2J\\\"\\\\\\x7f\" is not an integer\n"), 1},
+    BatchCase{"quote_nul", "1\n1 0\0 0\n"s, "", at("2: case 1: x: \"0\\x00\" is not a number\n"), 1},
     BatchCase{"quote_forty_bytes", "1\n1 " + std::string(40, 'a') + " 0", "",
-        E "2: case 1: x: \"" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" "\" is not a number\n", 1},
+        at("2: case 1: x: \"" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" "\" is not a number\n"), 1},
     BatchCase{"quote_cut_after_forty", "1\n1 " + std::string(41, 'a') + " 0", "",
-        E "2: case 1: x: \"" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" "\"... is not a number\n", 1},
+        at("2: case 1: x: \"" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" "\"... is not a number\n"), 1},
     // The length limit.
-    BatchCase{"token_of_4096_bytes", "1\n1 " + digits4096 + " 0\n", L1, "", 0},
+    BatchCase{"token_of_4096_bytes", "1\n1 " + digits4096 + " 0\n", case1, "", 0},
     BatchCase{"token_of_4097_bytes", "1\n1 " + digits4096 + "0 0\n", "",
-        E "2: case 1: x: \"0.00000000000000000000000000000000000000\"... is longer than 4096 bytes\n", 1},
+        at("2: case 1: x: \"0.00000000000000000000000000000000000000\"... is longer than 4096 bytes\n"), 1},
     // The byte-order mark: skipped at the very start only.
-    BatchCase{"bom", "\xef\xbb\xbf" "1\n1 0 0\n", L1, "", 0},
-    BatchCase{"bom_alone", "\xef\xbb\xbf", "", E "1: case count: unexpected end of file\n", 1},
+    BatchCase{"bom", "\xef\xbb\xbf" "1\n1 0 0\n", case1, "", 0},
+    BatchCase{"bom_alone", "\xef\xbb\xbf", "", at("1: case count: unexpected end of file\n"), 1},
     BatchCase{"bom_after_space", " \xef\xbb\xbf" "1\n1 0 0\n", "",
-        E "1: case count: \"\\xef\\xbb\\xbf1\" is not an integer\n", 1},
+        at("1: case count: \"\\xef\\xbb\\xbf1\" is not an integer\n"), 1},
     BatchCase{"bom_twice", "\xef\xbb\xbf\xef\xbb\xbf" "1\n1 0 0\n", "",
-        E "1: case count: \"\\xef\\xbb\\xbf1\" is not an integer\n", 1},
-    BatchCase{"bom_cut_short", "\xef\xbb" "1\n", "", E "1: case count: \"\\xef\\xbb1\" is not an integer\n",
+        at("1: case count: \"\\xef\\xbb\\xbf1\" is not an integer\n"), 1},
+    BatchCase{"bom_cut_short", "\xef\xbb" "1\n", "", at("1: case count: \"\\xef\\xbb1\" is not an integer\n"),
         1},
-    BatchCase{"bom_first_byte_only", "\xef", "", E "1: case count: \"\\xef\" is not an integer\n", 1}),
+    BatchCase{"bom_first_byte_only", "\xef", "", at("1: case count: \"\\xef\" is not an integer\n"), 1}),
     CaseName());
-
-#undef E
-#undef L1
 
 // A trace that cannot be written stops, with its cause kept; every case
 // still gets its line.
 TEST(BatchTrace, FailingTraceStopsButTheBatchGoesOn)
 {
-	std::FILE *trace = std::fopen("/dev/null", "r");
-	ASSERT_NE(trace, nullptr);
-	setvbuf(trace, nullptr, _IONBF, 0);
-	BatchRun got = run("3\n2 0 0.5\n2 0 0\n1 1 0\n", trace);
-	std::fclose(trace);
+	batch_run got = run_batch_on("3\n2 0 0.5\n2 0 0\n1 1 0\n", trace_to::failing);
+	ASSERT_TRUE(got.ok);
 	EXPECT_EQ("Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(0.000) = 1.000000000000\n"
 	    "Case 3: cos(1.000) = 0.500000000000\n", got.out);
-	EXPECT_EQ("", got.err);
-	EXPECT_EQ(status_ok, got.status);
-	EXPECT_EQ(nullptr, got.f.trace);
-	EXPECT_EQ(EBADF, got.f.trace_errno);
-	EXPECT_EQ(3, got.f.cases_done);
+	EXPECT_EQ("cos_series: standard output: Bad file descriptor\n", got.err);
+	EXPECT_EQ(status_io_error, got.status);
+	EXPECT_EQ(EBADF, got.trace_errnum);
+	EXPECT_EQ(3, got.cases_done);
 }
 
-// An interruption before the count is read ends the batch with no line
+// A stop asked for before the count is read ends the batch with no line
 // and no message: the caller reports it.
-TEST(BatchInterrupt, StopsBeforeTheNextRead)
+TEST(BatchStop, StopsBeforeTheNextRead)
 {
-	batch_interrupt = SIGINT;
-	BatchRun got = run("1\n1 0 0\n", nullptr);
-	batch_interrupt = 0;
+	static volatile std::sig_atomic_t stop = SIGINT;
+	batch_run got = run_batch_on("1\n1 0 0\n", trace_to::none, &stop);
+	ASSERT_TRUE(got.ok);
 	EXPECT_EQ("", got.out);
 	EXPECT_EQ("", got.err);
 	EXPECT_EQ(status_ok, got.status);
-	EXPECT_EQ(0, got.f.cases_done);
+	EXPECT_EQ(0, got.cases_done);
 }
 
 }  // namespace

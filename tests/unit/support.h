@@ -8,27 +8,23 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "cos_series.h"
 
 // Runs cos_delta(x, delta), and returns its trace; *result gets its value.
+// Each line must come whole, ended by its '\n'.
 inline std::string
 trace_of(double x, double delta, double *result)
 {
-	char *buf = nullptr;
-	std::size_t len = 0;
-	std::FILE *f = open_memstream(&buf, &len);
-	if (f == nullptr) {
-		ADD_FAILURE() << "open_memstream failed";
-		*result = 0.0;
-		return "";
-	}
-	*result = cos_delta(x, delta, f);
-	std::fclose(f);
-	std::string text(buf, len);
-	std::free(buf);
+	std::string text;
+	trace_sink sink{[](void *ctx, const char *line, std::size_t n) {
+		EXPECT_TRUE(n > 0 && line[n - 1] == '\n' &&
+		    std::string(line, n - 1).find('\n') == std::string::npos)
+		    << "not one line: " << std::string(line, n);
+		static_cast<std::string *>(ctx)->append(line, n);
+	}, &text};
+	*result = cos_delta(x, delta, &sink);
 	return text;
 }
 

@@ -1,0 +1,36 @@
+/*
+ * A stream written in whole lines, through a buffer of its own, straight
+ * to its descriptor.  A write that a signal breaks off is carried on, so
+ * that an interruption never cuts a line.  After a failed write a regular
+ * file is cut back to the end of its last whole line, and nothing more is
+ * written to the stream.  On Windows each line ends in CR LF.
+ */
+#ifndef OUTPUT_H
+#define OUTPUT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* The longest line a caller may put, its line end included. */
+enum { out_line_max = 1024 };
+
+struct out_file {
+	int fd;
+	bool regular = false;	/* can be cut back after a failure */
+	int errnum = 0;		/* the first write error; 0 while none */
+	int64_t kept = 0;	/* bytes of whole lines in the file */
+	int32_t kept_tag = 0;	/* the tag of the last of those lines */
+	size_t len = 0;		/* bytes in buf */
+	size_t nlines = 0;	/* lines in buf, and their tags */
+	char buf[1 << 16];
+	int32_t tag[1 << 11];
+};
+
+void out_init(out_file &o, int fd);
+char *out_room(out_file &o);
+void out_commit(out_file &o, size_t n, int32_t tag);
+void out_line(out_file &o, const char *s, size_t n, int32_t tag);
+bool out_flush(out_file &o);
+int out_close(out_file &o);
+
+#endif

@@ -1,0 +1,120 @@
+#include "batch_harness.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "batch.h"
+
+namespace {
+
+#ifdef _WIN32
+const char null_device[] = "NUL";
+#else
+const char null_device[] = "/dev/null";
+#endif
+
+std::FILE *
+holding(const std::string &s)
+{
+	std::FILE *f = std::tmpfile();
+	if (f == nullptr)
+		return nullptr;
+	if (std::fwrite(s.data(), 1, s.size(), f) != s.size() || std::fflush(f) != 0) {
+		std::fclose(f);
+		return nullptr;
+	}
+	std::rewind(f);
+	return f;
+}
+
+std::string
+read_all(std::FILE *f)
+{
+	std::string s;
+	char buf[1 << 12];
+	std::size_t n;
+	std::rewind(f);
+	while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+		s.append(buf, n);
+	return s;
+}
+
+}  // namespace
+
+bool
+file_text(int fd, std::string &text)
+{
+	std::string raw;
+	char buf[1 << 12];
+	long n;
+	text.clear();
+	if (lseek(fd, 0, SEEK_SET) != 0)
+		return false;
+	while ((n = read(fd, buf, sizeof buf)) > 0)
+		raw.append(buf, static_cast<std::size_t>(n));
+#ifdef _WIN32
+	for (std::size_t i = 0; i < raw.size(); i++) {
+		if (raw[i] == '\n')
+			return false;
+		if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+			i++;
+		text += raw[i];
+	}
+#else
+	text = raw;
+#endif
+	return true;
+}
+
+batch_run
+run_batch_on(const std::string &input, trace_to trace, const volatile std::sig_atomic_t *stop)
+{
+	static case_reader r;
+	static out_file out, tr;
+	batch_run got;
+	std::FILE *in = holding(input), *res = std::tmpfile(), *err = std::tmpfile();
+	std::FILE *trf = nullptr;
+	int trace_fd = -1;
+
+	if (trace == trace_to::capture)
+		trace_fd = (trf = std::tmpfile()) != nullptr ? fileno(trf) : -1;
+	else if (trace == trace_to::failing)
+		trace_fd = open(null_device, O_RDONLY);
+	else if (trace == trace_to::discard)
+		trace_fd = open(null_device, O_WRONLY);
+	if (in != nullptr && res != nullptr && err != nullptr &&
+	    (trace == trace_to::none || trace_fd != -1)) {
+		batch_files f;
+		f.err = err;
+		out_init(out, fileno(res));
+		f.out = &out;
+		if (trace != trace_to::none) {
+			out_init(tr, trace_fd);
+			f.trace = &tr;
+		}
+		read_result start = reader_start(r, in, stop);
+		if (start == read_stop) {
+			got.status = status_ok;
+			got.ok = true;
+		} else if (start == read_ok) {
+			got.status = finish_trace(f, run_batch(f, r));
+			got.ok = file_text(fileno(res), got.out) &&
+			    (trf == nullptr || file_text(fileno(trf), got.trace));
+			got.err = read_all(err);
+			got.cases_done = f.cases_done;
+			got.trace_errnum = f.trace != nullptr ? f.trace->errnum : 0;
+		}
+	}
+	for (std::FILE *fp : {in, res, err, trf})
+		if (fp != nullptr)
+			std::fclose(fp);
+	if (trf == nullptr && trace_fd != -1)
+		close(trace_fd);
+	return got;
+}

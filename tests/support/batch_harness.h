@@ -1,0 +1,35 @@
+// The case batch run on a case file held in memory, as the program runs
+// it, with the result lines, the trace and the messages captured.  The
+// unit tests, the fuzzer and the benchmarks share it.  Scratch files
+// come from tmpfile, so it runs on every platform the program does.
+#ifndef BATCH_HARNESS_H
+#define BATCH_HARNESS_H
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+// What becomes of the trace.
+enum class trace_to {
+	none,		// no trace at all
+	capture,	// kept, in batch_run::trace
+	failing,	// a stream on which every write fails (EBADF)
+	discard,	// written, and thrown away
+};
+
+struct batch_run {
+	std::string out, trace, err;	// each line ends in '\n'
+	int status = -1;
+	std::int32_t cases_done = 0;
+	int trace_errnum = 0;
+	bool ok = false;		// the scratch streams worked
+};
+
+batch_run run_batch_on(const std::string &input, trace_to trace = trace_to::none,
+    const volatile std::sig_atomic_t *stop = nullptr);
+
+// The text of a scratch file written by the program, with CR LF as '\n';
+// false where a line end is not the platform's.
+bool file_text(int fd, std::string &text);
+
+#endif
