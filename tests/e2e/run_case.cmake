@@ -8,6 +8,7 @@
 #                         with no expected cos_output.dat, it must keep its bytes
 #   stdout, stderr        the expected standard output and error (absent: empty)
 #   status                the expected exit status
+#   args                  the program's arguments, one per line (absent: none)
 #   setup                 fixture words, one per line:
 #                           input-is-directory   cos_input.dat is a directory
 #                           output-is-directory  cos_output.dat is a directory
@@ -127,7 +128,11 @@ if("output-is-input-hardlink" IN_LIST setup)
 endif()
 
 # Closed descriptors: the shell closes them and then becomes the program.
-set(command ${EMULATOR} "${PROGRAM}")
+set(args "")
+if(EXISTS "${CASE_DIR}/args")
+  file(STRINGS "${CASE_DIR}/args" args)
+endif()
+set(command ${EMULATOR} "${PROGRAM}" ${args})
 set(closing "")
 set(streams stdin stdout stderr)
 foreach(fd RANGE 2)

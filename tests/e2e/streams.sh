@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # End-to-end checks that a case folder cannot hold, since they need a
-# pipe, a combined log or a signal:
-#   pipe     a reader of the trace that goes away costs no result line
-#   log      in a combined log each message follows the trace before it
-#   signals  SIGINT, SIGTERM and SIGHUP, while the program waits for input
-#            and while it works, leave whole lines and end it by the signal;
-#            a background job starts with SIGINT ignored, and the program
-#            keeps a signal ignored at start ignored, so env resets them
-#   ctrl-c   the Windows build under Wine, which turns SIGINT into Ctrl-C:
-#            whole CR LF lines, and the runtime's exit status 3
-# Usage: tests/e2e/streams.sh pipe|log|signals path/to/cos_series
+# pipe, a combined log, a signal, a limit or a second run:
+#   pipe      a reader of the trace that goes away costs no result line
+#   log       in a combined log each message follows the trace before it
+#   signals   SIGINT, SIGTERM and SIGHUP, while the program waits for input
+#             and while it works, leave whole lines and end it by the signal;
+#             a background job starts with SIGINT ignored, and the program
+#             keeps a signal ignored at start ignored, so env resets them
+#   waiting   a stop while the case file or the result file is still being
+#             opened or first read touches no file and says only that
+#   slow      a stop while a write to a slow reader blocks, on the result
+#             file and on standard output, finishes the write: whole lines
+#   limits    a file-size limit and a full disk mid-batch leave exactly the
+#             whole lines written, and say after which case
+#   redirect  a standard stream that is one of the files is refused
+#   two-runs  a second run on a result file in use is refused
+#   ctrl-c    the Windows build under Wine, which turns SIGINT into Ctrl-C:
+#             whole CR LF lines, and the runtime's exit status 3
+# Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh ctrl-c path/to/cos_series.exe path/to/wine
 set -euo pipefail
 check=$1
@@ -40,22 +48,41 @@ batch() {
   awk -v n="$1" 'BEGIN { print n; for (i = 0; i < n; i++) print (i % 2 ? "1 1 0" : "1 0 0") }'
 }
 
-# whole_lines WHAT ERR END: the result file holds exactly the lines of the
-# cases that the message in ERR says were finished, and at least one.
+# cases_said ERR PATTERN: the case number of the one message in ERR, which
+# must be PATTERN with <n> for the number; empty when it is not so.
+cases_said() {
+  local group='\([0-9]*\)'
+  local pattern=${2//<n>/"$group"}
+  if [ "$(tr -d '\r' < "$1" | wc -l)" -eq 1 ]; then
+    tr -d '\r' < "$1" | sed -n "s/^$pattern\$/\\1/p"
+  fi
+}
+
+# whole_lines WHAT ERR END [FILE [PATTERN]]: FILE (cos_output.dat) holds
+# exactly the lines of the cases that the only message, in ERR, says were
+# finished, and at least one.
 whole_lines() {
-  local done_cases
-  done_cases=$(tr -d '\r' < "$2" | sed -n 's/^cos_series: interrupted after case \([0-9]*\)$/\1/p')
+  local done_cases file=${4:-cos_output.dat}
+  done_cases=$(cases_said "$2" "${5:-cos_series: interrupted after case <n>}")
   if [ -z "$done_cases" ] || [ "$done_cases" -lt 1 ]; then
     echo "$1: standard error: $(cat "$2")"
     failures=$((failures + 1))
     return
   fi
   lines "$done_cases" "${3:-\\n}" > want
-  if ! cmp want cos_output.dat; then
+  if ! cmp want "$file"; then
     echo "$1: the result file is not the $done_cases whole lines:"
-    diff want cos_output.dat | head -n 5
+    diff want "$file" | head -n 5
     failures=$((failures + 1))
   fi
+}
+
+# run CMD...: runs it, its exit status in status, without ending the script.
+run() {
+  set +e
+  "$@"
+  status=$?
+  set -e
 }
 
 case $check in
@@ -129,6 +156,159 @@ signals)
   expect "SIGINT while working: exit status" 130 "$status"
   whole_lines "SIGINT while working" err
   ;;
+waiting)
+  # A stop while the program waits to open the case file (a FIFO with no
+  # writer), to read its first bytes (a writer that sends nothing), or to
+  # open the result file (a FIFO with no reader).
+  for where in open read result; do
+    rm -f cos_input.dat cos_output.dat
+    if [ "$where" = result ]; then
+      printf '1\n1 0 0\n' > cos_input.dat
+      mkfifo cos_output.dat
+    else
+      mkfifo cos_input.dat
+      printf 'old results\n' > cos_output.dat
+    fi
+    env --default-signal=INT "$prog" > /dev/null 2> err &
+    pid=$!
+    [ "$where" = read ] && exec 3> cos_input.dat
+    sleep 0.5
+    kill -s INT "$pid"
+    run wait "$pid"
+    [ "$where" = read ] && exec 3>&-
+    expect "stop while waiting to $where: exit status" 130 "$status"
+    expect "stop while waiting to $where: standard error" \
+      "cos_series: interrupted after case 0" "$(cat err)"
+    if [ "$where" != result ]; then
+      expect "stop while waiting to $where: result file" "old results" "$(cat cos_output.dat)"
+    fi
+  done
+  ;;
+slow)
+  # The result file is a FIFO whose reader waits: the program blocks in a
+  # write when the stop comes.
+  rm -f cos_input.dat cos_output.dat
+  batch 200000 > cos_input.dat
+  mkfifo cos_output.dat
+  env --default-signal=INT "$prog" > /dev/null 2> err &
+  pid=$!
+  exec 3< cos_output.dat
+  sleep 0.5
+  kill -s INT "$pid"
+  cat <&3 > got
+  exec 3<&-
+  run wait "$pid"
+  expect "slow result reader: exit status" 130 "$status"
+  whole_lines "slow result reader" err '\n' got
+
+  # Standard output is a FIFO whose reader waits, with a trace of four
+  # lines per case.
+  rm -f cos_output.dat trace.fifo
+  awk 'BEGIN { n = 200000; print n; for (i = 0; i < n; i++) print "2 0 -1" }' > cos_input.dat
+  mkfifo trace.fifo
+  env --default-signal=INT "$prog" > trace.fifo 2> err &
+  pid=$!
+  exec 3< trace.fifo
+  sleep 0.5
+  kill -s INT "$pid"
+  cat <&3 > trace
+  exec 3<&-
+  run wait "$pid"
+  expect "slow trace reader: exit status" 130 "$status"
+  n=$(cases_said err "cos_series: interrupted after case <n>")
+  if [ -z "$n" ]; then
+    echo "slow trace reader: standard error: $(cat err)"
+    failures=$((failures + 1))
+  else
+    awk -v n="$n" 'BEGIN { for (i = 1; i <= n; i++)
+      printf "-------------\nDetla: -1.000000\nCosN: 0.000000\nCosNMinus1: 0.000000\n" }' > want
+    cmp -s want trace || { echo "slow trace reader: the trace is not $n whole searches"; failures=$((failures + 1)); }
+    awk -v n="$n" 'BEGIN { for (i = 1; i <= n; i++) printf "Case %d: cos(0.000) = 0.000000000000\n", i }' > want
+    cmp -s want cos_output.dat || { echo "slow trace reader: the result file is not $n lines"; failures=$((failures + 1)); }
+  fi
+  ;;
+limits)
+  # ulimit -f counts 1024-byte blocks: a write past 10240 bytes fails.
+  batch 1000 > cos_input.dat
+  run bash -c 'ulimit -f 10; exec "$0"' "$prog" 2> err
+  expect "file-size limit: exit status" 2 "$status"
+  # The lines that fit whole in 10240 bytes.
+  lines 1000 > all
+  fit=$(awk '{ n += length($0) + 1; if (n > 10240) exit; k = NR } END { print k }' all)
+  expect "file-size limit: standard error" \
+    "cos_series: cos_output.dat: File too large (after case $fit)" "$(cat err)"
+  whole_lines "file-size limit" err '\n' cos_output.dat \
+    "cos_series: cos_output.dat: File too large (after case <n>)"
+
+  # A full disk: a small tmpfs, where the machine lets one be mounted.
+  mkdir disk
+  if mount -t tmpfs -o size=16k tmpfs disk 2> /dev/null; then
+    cp cos_input.dat disk/
+    cd disk
+    run "$prog" 2> ../err
+    cd ..
+    expect "full disk: exit status" 2 "$status"
+    whole_lines "full disk" err '\n' disk/cos_output.dat \
+      "cos_series: cos_output.dat: No space left on device (after case <n>)"
+    umount disk
+  else
+    echo "full disk: no tmpfs can be mounted here; the file-size limit stands in"
+  fi
+  ;;
+redirect)
+  printf '1\n2 0 0.5\n' > cos_input.dat
+  run "$prog" > cos_output.dat 2> err
+  expect "> cos_output.dat: exit status" 2 "$status"
+  expect "> cos_output.dat: standard error" "cos_series: cos_output.dat: is also standard output" "$(cat err)"
+  expect "> cos_output.dat: result file" "" "$(cat cos_output.dat)"
+
+  printf 'old results\n' > cos_output.dat
+  run "$prog" >> cos_output.dat 2> err
+  expect ">> cos_output.dat: exit status" 2 "$status"
+  expect ">> cos_output.dat: standard error" "cos_series: cos_output.dat: is also standard output" "$(cat err)"
+  expect ">> cos_output.dat: result file" "old results" "$(cat cos_output.dat)"
+
+  run "$prog" 2> cos_output.dat > out
+  expect "2> cos_output.dat: exit status" 2 "$status"
+  expect "2> cos_output.dat: result file" "cos_series: cos_output.dat: is also standard error" "$(cat cos_output.dat)"
+  expect "2> cos_output.dat: standard output" "" "$(cat out)"
+
+  rm -f cos_output.dat
+  run "$prog" >> cos_input.dat 2> err
+  expect ">> cos_input.dat: exit status" 2 "$status"
+  expect ">> cos_input.dat: standard error" "cos_series: cos_input.dat: is also standard output" "$(cat err)"
+  expect ">> cos_input.dat: case file" "$(printf '1\n2 0 0.5')" "$(cat cos_input.dat)"
+  [ -e cos_output.dat ] && { echo ">> cos_input.dat: a result file was made"; failures=$((failures + 1)); }
+  ;;
+two-runs)
+  # The first run holds its result file while it waits for more cases;
+  # the second reaches the same file by a link.
+  mkdir a b
+  mkfifo a/cos_input.dat
+  (cd a && exec "$prog" > /dev/null 2> ../err-a) &
+  pid=$!
+  exec 3> a/cos_input.dat
+  printf '3\n1 0 0\n' >&3
+  # The first run has read its first bytes once its result file exists.
+  for ((i = 0; i < 100; i++)); do
+    [ -e a/cos_output.dat ] && break
+    sleep 0.1
+  done
+  sleep 0.2
+  printf '1\n1 1 0\n' > b/cos_input.dat
+  ln -s ../a/cos_output.dat b/cos_output.dat
+  cd b
+  run "$prog" 2> ../err-b
+  cd ..
+  expect "second run: exit status" 2 "$status"
+  expect "second run: standard error" "cos_series: cos_output.dat: in use by another run" "$(cat err-b)"
+  printf '1 1 0\n1 0 0\n' >&3
+  exec 3>&-
+  run wait "$pid"
+  expect "first run: exit status" 0 "$status"
+  expect "first run: standard error" "" "$(cat err-a)"
+  expect "first run: result file" "$(printf 'Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\nCase 3: cos(0.000) = 1.000000000000')" "$(cat a/cos_output.dat)"
+  ;;
 ctrl-c)
   batch 6000000 > cos_input.dat
   env --default-signal=INT "$wine" "$prog" > /dev/null 2> err &
@@ -149,7 +329,7 @@ ctrl-c)
   whole_lines "Ctrl-C" err '\r\n'
   ;;
 *)
-  echo "usage: $0 pipe|log|signals path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
+  echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
   exit 2
   ;;
 esac

@@ -75,10 +75,17 @@ file_text(int fd, std::string &text)
 batch_run
 run_batch_on(const std::string &input, trace_to trace, const volatile std::sig_atomic_t *stop)
 {
+	std::FILE *in = holding(input);
+	return in != nullptr ? run_batch_from(in, trace, stop) : batch_run{};
+}
+
+batch_run
+run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *stop)
+{
 	static case_reader r;
 	static out_file out, tr;
 	batch_run got;
-	std::FILE *in = holding(input), *res = std::tmpfile(), *err = std::tmpfile();
+	std::FILE *res = std::tmpfile(), *err = std::tmpfile();
 	std::FILE *trf = nullptr;
 	int trace_fd = -1;
 

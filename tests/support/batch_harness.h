@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // What becomes of the trace.
@@ -26,6 +27,10 @@ struct batch_run {
 };
 
 batch_run run_batch_on(const std::string &input, trace_to trace = trace_to::none,
+    const volatile std::sig_atomic_t *stop = nullptr);
+
+// The same with the case file read from in, which it closes.
+batch_run run_batch_from(std::FILE *in, trace_to trace = trace_to::none,
     const volatile std::sig_atomic_t *stop = nullptr);
 
 // The text of a scratch file written by the program, with CR LF as '\n';

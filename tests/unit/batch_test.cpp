@@ -2,8 +2,11 @@
 // refused and how the message names it, and a trace that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "batch.h"
@@ -92,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
     // Lines: where the token starts; at the end of the file, the last line.
     BatchCase{"line_after_blank_lines", "1\n\n\n\n1 zero 0\n", "",
         at("5: case 1: x: \"zero\" is not a number\n"), 1},
+    BatchCase{"line_lone_cr", "1\r1\r0\rq\r", "", at("4: case 1: parameter: \"q\" is not a number\n"), 1},
+    BatchCase{"line_crlf_then_cr", "1\r\n\r1 zero 0", "", at("3: case 1: x: \"zero\" is not a number\n"), 1},
+    BatchCase{"eof_after_lone_cr", "2\r1 0 0\r1 1\r", case1,
+        at("3: case 2: parameter: unexpected end of file\n"), 1},
     BatchCase{"line_crlf", "1\r\n1\r\n0\r\nq\r\n", "", at("4: case 1: parameter: \"q\" is not a number\n"),
         1},
     BatchCase{"eof_without_line_end", "2\n1 0 0\n1 1", case1, at("3: case 2: parameter: unexpected end of file\n"),
@@ -150,5 +157,92 @@ TEST(BatchStop, StopsBeforeTheNextRead)
 	EXPECT_EQ(status_ok, got.status);
 	EXPECT_EQ(0, got.cases_done);
 }
+
+#ifdef __GLIBC__
+// A case file that gives its bytes up to a point and then fails: a read
+// error, or the read that a stop broke off or whose writer it ended.
+struct FailingFile {
+	std::string data;
+	std::size_t at = 0, fail_at;
+	int errnum;			// 0: the end of the file
+	volatile std::sig_atomic_t *stop;	// set when it fails
+	bool once;			// then the rest of the bytes follow
+};
+
+ssize_t
+failing_read(void *cookie, char *buf, std::size_t n)
+{
+	auto *f = static_cast<FailingFile *>(cookie);
+	if (f->at == f->fail_at && f->fail_at != f->data.size() + 1) {
+		if (f->stop != nullptr)
+			*f->stop = SIGINT;
+		if (f->once)
+			f->fail_at = f->data.size() + 1;
+		if (f->errnum == 0)
+			return 0;
+		errno = f->errnum;
+		return -1;
+	}
+	std::size_t end = f->at < f->fail_at ? f->fail_at : f->data.size();
+	n = std::min(n, std::min(end, f->data.size()) - f->at);
+	std::memcpy(buf, f->data.data() + f->at, n);
+	f->at += n;
+	return static_cast<ssize_t>(n);
+}
+
+batch_run
+run_failing(FailingFile &f)
+{
+	cookie_io_functions_t io{failing_read, nullptr, nullptr, nullptr};
+	std::FILE *in = fopencookie(&f, "r", io);
+	EXPECT_NE(nullptr, in);
+	return run_batch_from(in, trace_to::none, f.stop);
+}
+
+const char three_cases[] = "3\n1 0 0\n1 1 0\n1 0 0\n";
+
+// A read error after the count: the lines before it stay, and the error
+// is the message.
+TEST(BatchRead, ErrorAfterTheCount)
+{
+	FailingFile f{three_cases, 0, 8, EIO, nullptr, false};
+	batch_run got = run_failing(f);
+	ASSERT_TRUE(got.ok);
+	EXPECT_EQ("Case 1: cos(0.000) = 1.000000000000\n", got.out);
+	EXPECT_EQ("cos_series: cos_input.dat: Input/output error\n", got.err);
+	EXPECT_EQ(status_io_error, got.status);
+}
+
+// A read that a signal broke off is tried again when no stop is asked for.
+TEST(BatchRead, InterruptedReadIsTriedAgain)
+{
+	FailingFile f{three_cases, 0, 10, EINTR, nullptr, true};
+	batch_run got = run_failing(f);
+	ASSERT_TRUE(got.ok);
+	EXPECT_EQ("Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\n"
+	    "Case 3: cos(0.000) = 1.000000000000\n", got.out);
+	EXPECT_EQ("", got.err);
+	EXPECT_EQ(status_ok, got.status);
+}
+
+// A stop that ends a read, by breaking it off or by an end of file (its
+// writer gone), mid-token or between tokens, is the only outcome: no
+// message, and the lines of the cases before.
+TEST(BatchStop, StopThatEndsAReadIsNotAFault)
+{
+	for (int errnum : {0, EINTR})
+		for (std::size_t at : {std::size_t{8}, std::size_t{12}, std::size_t{13}}) {
+			static volatile std::sig_atomic_t stop;
+			stop = 0;
+			FailingFile f{three_cases, 0, at, errnum, &stop, false};
+			batch_run got = run_failing(f);
+			ASSERT_TRUE(got.ok);
+			EXPECT_EQ("Case 1: cos(0.000) = 1.000000000000\n", got.out) << errnum << " at " << at;
+			EXPECT_EQ("", got.err) << errnum << " at " << at;
+			EXPECT_EQ(status_ok, got.status);
+			EXPECT_EQ(1, got.cases_done);
+		}
+}
+#endif
 
 }  // namespace

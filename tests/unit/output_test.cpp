@@ -1,0 +1,99 @@
+// The line buffer of the result file: after a failed write the file holds
+// exactly its whole lines, and the last of them is known.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "batch_harness.h"
+#include "output.h"
+#include "support.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The file-size limit of the process, for the life of the object.
+struct SizeLimit {
+	rlimit old;
+	explicit SizeLimit(rlim_t bytes)
+	{
+		getrlimit(RLIMIT_FSIZE, &old);
+		rlimit lim = old;
+		lim.rlim_cur = bytes;
+		std::signal(SIGXFSZ, SIG_IGN);
+		setrlimit(RLIMIT_FSIZE, &lim);
+	}
+	~SizeLimit()
+	{
+		setrlimit(RLIMIT_FSIZE, &old);
+		std::signal(SIGXFSZ, SIG_DFL);
+	}
+};
+
+struct CutCase {
+	const char *name;
+	rlim_t limit;		// bytes the file may hold
+	int lines_kept;		// of the 36-byte lines
+};
+
+void
+PrintTo(const CutCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class CutBack : public ::testing::TestWithParam<CutCase> {};
+
+// Ten lines of 36 bytes, tagged 1 to 10, into a file that takes limit
+// bytes: a write that stops inside a line leaves only the lines before.
+TEST_P(CutBack, OnlyWholeLinesStay)
+{
+	const CutCase &c = GetParam();
+	static out_file o;
+	std::FILE *f = std::tmpfile();
+	ASSERT_NE(nullptr, f);
+	out_init(o, fileno(f));
+	char line[64];
+	for (int i = 1; i <= 10; i++) {
+		int n = std::snprintf(line, sizeof line, "Case %d: cos(0.000) = 1.00000000000%s\n", i,
+		    i < 10 ? "0" : "");
+		ASSERT_EQ(36, n);
+		out_line(o, line, static_cast<std::size_t>(n), i);
+	}
+	bool ok;
+	{
+		SizeLimit limit(c.limit);
+		ok = out_flush(o);
+	}
+	EXPECT_FALSE(ok);
+	EXPECT_EQ(EFBIG, o.errnum);
+	EXPECT_TRUE(o.regular);
+	EXPECT_EQ(c.lines_kept, o.kept_tag);
+	EXPECT_EQ(36 * c.lines_kept, o.kept);
+	std::string text;
+	ASSERT_TRUE(file_text(fileno(f), text));
+	EXPECT_EQ(static_cast<std::size_t>(36 * c.lines_kept), text.size());
+	EXPECT_TRUE(text.empty() || text.back() == '\n');
+	// Nothing more is written once a write has failed.
+	out_line(o, line, 36, 11);
+	EXPECT_FALSE(out_flush(o));
+	struct stat st;
+	ASSERT_EQ(0, fstat(fileno(f), &st));
+	EXPECT_EQ(36 * c.lines_kept, st.st_size);
+	std::fclose(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CutBack, ::testing::Values(
+    CutCase{"inside_the_first_line", 20, 0},
+    CutCase{"at_a_line_end", 72, 2},
+    CutCase{"one_byte_past_a_line_end", 73, 2},
+    CutCase{"inside_the_last_line", 359, 9}),
+    CaseName());
+
+}  // namespace
+#endif
