@@ -16,9 +16,7 @@ extern "C" double __cdecl strtod(const char *, char **);
 #else
 #include <stdlib.h>
 #endif
-#if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
-#error "a C++ library header switched MinGW to its own stdio"
-#endif
+#include "mingw_stdio.h"
 
 /*
  * The type-1 parameter as a term count: truncated toward zero, with NaN

@@ -23,10 +23,7 @@
 
 #include "batch.h"
 #include "platform.h"
-
-#if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
-#error "a C++ library header switched MinGW to its own stdio"
-#endif
+#include "mingw_stdio.h"
 
 const char *inputFilename = "cos_input.dat";
 const char *outputFilename = "cos_output.dat";

@@ -3,9 +3,7 @@
 
 #include <stdarg.h>
 
-#if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
-#error "a C++ library header switched MinGW to its own stdio"
-#endif
+#include "mingw_stdio.h"
 
 /* One trace line, formatted as printf would. */
 #if defined(__GNUC__)

@@ -9,8 +9,8 @@
 /*
  * C headers, not <cstdio>: with MinGW any C++ library header switches the
  * formatted streams to MinGW's own, and the program's text must be that
- * of the system's C runtime.  Each file that prints stops the build with
- * #error if that happened.
+ * of the system's C runtime.  Each file that prints includes
+ * mingw_stdio.h last, which stops the build if that happened.
  */
 #include <stddef.h>
 #include <stdint.h>

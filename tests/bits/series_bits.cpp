@@ -8,10 +8,7 @@
 #include <string.h>
 
 #include "cos_series.h"
-
-#if defined(__MINGW32__) && __USE_MINGW_ANSI_STDIO
-#error "a C++ library header switched MinGW to its own stdio"
-#endif
+#include "mingw_stdio.h"
 
 static uint64_t
 bits(double v)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "cos_series.h"
@@ -16,6 +17,15 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
+// v in decimal and, in parentheses, in hex.
+std::string
+both(double v)
+{
+	std::ostringstream s;
+	s << v << " (" << std::hexfloat << v << ")";
+	return s.str();
+}
+
 // Same value, telling +0 from -0; any NaN matches any NaN.
 ::testing::AssertionResult
 Same(double want, double got)
@@ -23,8 +33,7 @@ Same(double want, double got)
 	if ((std::isnan(want) && std::isnan(got)) ||
 	    std::bit_cast<std::uint64_t>(want) == std::bit_cast<std::uint64_t>(got))
 		return ::testing::AssertionSuccess();
-	return ::testing::AssertionFailure() << "expected " << want << " (" << std::hexfloat
-	    << want << "), got " << got << " (" << got << ")";
+	return ::testing::AssertionFailure() << "expected " << both(want) << ", got " << both(got);
 }
 
 struct PowerCase {
