@@ -105,10 +105,19 @@ guard_std_descriptors()
 	return true;
 }
 
+/*
+ * On Windows the handler runs on a thread of its own while the main one
+ * may be blocked in a read, which it asks the system to give up; and
+ * not every runtime resets the handler, so it does so itself.
+ */
 static void
 on_signal(int sig)
 {
 	stop_signal = sig;
+#ifdef _WIN32
+	signal(sig, SIG_DFL);
+	cancel_main_read();
+#endif
 }
 
 /*
@@ -123,6 +132,7 @@ static void
 catch_signals()
 {
 #ifdef _WIN32
+	watch_main_thread();
 	for (int sig : stop_signals)
 		signal(sig, on_signal);
 #else

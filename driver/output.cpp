@@ -33,14 +33,15 @@ cut_back(int fd, int64_t size)
 
 /*
  * msvcrt gives EINVAL for a pipe whose reader has gone; the system's own
- * code tells it apart.
+ * code tells it apart (Wine gives ERROR_PIPE_NOT_CONNECTED).
  */
 static int
 write_errno(void)
 {
 	unsigned long e = _doserrno;
 
-	if (errno == EINVAL && (e == ERROR_BROKEN_PIPE || e == ERROR_NO_DATA))
+	if (errno == EINVAL && (e == ERROR_BROKEN_PIPE || e == ERROR_NO_DATA ||
+	    e == ERROR_PIPE_NOT_CONNECTED))
 		return EPIPE;
 	return errno != 0 ? errno : EIO;
 }

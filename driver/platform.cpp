@@ -13,24 +13,74 @@
 #include <unistd.h>
 #endif
 
-/* Device and inode, or volume serial number and file index. */
+#ifdef _WIN32
+/* A call of Vista's, looked up so that the program still starts on XP. */
+template <typename F>
+static F
+kernel32(const char *name)
+{
+	FARPROC p = GetProcAddress(GetModuleHandleA("kernel32.dll"), name);
+
+	return reinterpret_cast<F>(reinterpret_cast<void (*)(void)>(p));
+}
+
+/*
+ * Volume serial number and file index; where the volume is not known,
+ * the file's change and creation times stand in for it.
+ */
 struct file_id {
-	unsigned long long dev, ino;
+	unsigned long long vol, idx;
+	long long changed, created;
+	bool vol_known, times_known;
 };
 
-#ifdef _WIN32
+/*
+ * Only files on disk have an identity.  Wine gives no volume for a
+ * handle that a POSIX parent opened (a shell's redirection), but it
+ * gives the file index by another call.
+ */
 static bool
 id_of(int fd, file_id &id)
 {
-	BY_HANDLE_FILE_INFORMATION bi;
+	typedef BOOL(WINAPI * info_ex)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+	static const info_ex get_ex = kernel32<info_ex>("GetFileInformationByHandleEx");
 	HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+	BY_HANDLE_FILE_INFORMATION bi;
+	FILE_BASIC_INFO b;
+	FILE_ID_INFO fi;
 
-	if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &bi))
+	if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK)
 		return false;
-	id.dev = bi.dwVolumeSerialNumber;
-	id.ino = static_cast<unsigned long long>(bi.nFileIndexHigh) << 32 |
-	    bi.nFileIndexLow;
+	id.times_known = get_ex != nullptr && get_ex(h, FileBasicInfo, &b, sizeof b);
+	if (id.times_known) {
+		id.changed = b.ChangeTime.QuadPart;
+		id.created = b.CreationTime.QuadPart;
+	}
+	if (GetFileInformationByHandle(h, &bi)) {
+		id.vol_known = true;
+		id.vol = bi.dwVolumeSerialNumber;
+		id.idx = static_cast<unsigned long long>(bi.nFileIndexHigh) << 32 |
+		    bi.nFileIndexLow;
+		return true;
+	}
+	if (!id.times_known || !get_ex(h, FileIdInfo, &fi, sizeof fi))
+		return false;
+	id.vol_known = false;
+	memcpy(&id.idx, fi.FileId.Identifier, sizeof id.idx);
 	return true;
+}
+
+bool
+same_file(int a, int b)
+{
+	file_id x{}, y{};
+
+	if (!id_of(a, x) || !id_of(b, y) || x.idx != y.idx)
+		return false;
+	if (x.vol_known && y.vol_known)
+		return x.vol == y.vol;
+	return x.times_known && y.times_known && x.changed == y.changed &&
+	    x.created == y.created;
 }
 
 int
@@ -63,17 +113,33 @@ truncate_to_zero(int fd)
 {
 	return _chsize(fd, 0);
 }
-#else
-static bool
-id_of(int fd, file_id &id)
-{
-	struct stat st;
 
-	if (fstat(fd, &st) != 0)
-		return false;
-	id.dev = static_cast<unsigned long long>(st.st_dev);
-	id.ino = static_cast<unsigned long long>(st.st_ino);
-	return true;
+static HANDLE main_thread = nullptr;
+
+void
+watch_main_thread()
+{
+	DuplicateHandle(GetCurrentProcess(), GetCurrentThread(),
+	    GetCurrentProcess(), &main_thread, 0, FALSE, DUPLICATE_SAME_ACCESS);
+}
+
+void
+cancel_main_read()
+{
+	typedef BOOL(WINAPI * cancel_io)(HANDLE);
+	static const cancel_io cancel = kernel32<cancel_io>("CancelSynchronousIo");
+
+	if (cancel != nullptr && main_thread != nullptr)
+		cancel(main_thread);
+}
+#else
+bool
+same_file(int a, int b)
+{
+	struct stat x, y;
+
+	return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev &&
+	    x.st_ino == y.st_ino;
 }
 
 /* The lock is held until the descriptor is closed. */
@@ -109,11 +175,3 @@ truncate_to_zero(int fd)
 	return ftruncate(fd, 0);
 }
 #endif
-
-bool
-same_file(int a, int b)
-{
-	file_id x, y;
-
-	return id_of(a, x) && id_of(b, y) && x.dev == y.dev && x.ino == y.ino;
-}

@@ -24,4 +24,13 @@ int open_query(const char *name);
 
 int truncate_to_zero(int fd);
 
+#ifdef _WIN32
+/*
+ * Lets a signal handler, which runs on another thread, make a read that
+ * blocks the main thread give up (Vista on; Wine 8 does not do it).
+ */
+void watch_main_thread();
+void cancel_main_read();
+#endif
+
 #endif

@@ -18,11 +18,21 @@
 #   ctrl-c    the Windows build under Wine, which turns SIGINT into Ctrl-C:
 #             whole CR LF lines, and the runtime's exit status 3
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
-#        tests/e2e/streams.sh ctrl-c path/to/cos_series.exe path/to/wine
+#        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
+# Under Wine, standard error and the files are compared without the CRs of
+# their CR LF line ends; the case folders check those.
 set -euo pipefail
 check=$1
 prog=$(realpath "$2")
 wine=${3:-}
+# The program, under Wine for the Windows build; a stop ends it by the
+# signal there, and by the runtime's status 3 for Ctrl-C under Wine.
+cmd=("$prog")
+stopped=130
+if [ -n "$wine" ]; then
+  cmd=("$wine" "$prog")
+  stopped=3
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -77,6 +87,11 @@ whole_lines() {
   fi
 }
 
+# text FILE: its bytes, with the CRs of CR LF line ends dropped.
+text() {
+  tr -d '\r' < "$1"
+}
+
 # run CMD...: runs it, its exit status in status, without ending the script.
 run() {
   set +e
@@ -90,21 +105,21 @@ pipe)
   # 1000 searches of 17 iterations: far more trace than a pipe holds.
   { echo 2000; for ((i = 0; i < 1000; i++)); do echo '2 1 1e999'; echo '1 1 0'; done; } > cos_input.dat
   set +e
-  "$prog" 2> err | head -n 1 > /dev/null
+  "${cmd[@]}" 2> err | head -n 1 > /dev/null
   status=${PIPESTATUS[0]}
   set -e
   expect "exit status" 2 "$status"
-  expect "standard error" "cos_series: standard output: Broken pipe" "$(cat err)"
+  expect "standard error" "cos_series: standard output: Broken pipe" "$(text err)"
   want=$(for ((i = 1; i <= 2000; i += 2)); do
     echo "Case $i: cos(1.000) = -1.000000000000"
     echo "Case $((i + 1)): cos(1.000) = 0.500000000000"
   done)
-  expect "result file" "$want" "$(cat cos_output.dat)"
+  expect "result file" "$want" "$(text cos_output.dat)"
   ;;
 log)
   printf '3\n2 0 0.5\n7 0 0\n2 0 -1\n' > cos_input.dat
   set +e
-  "$prog" > log 2>&1
+  "${cmd[@]}" > log 2>&1
   status=$?
   set -e
   expect "exit status" 1 "$status"
@@ -125,7 +140,7 @@ signals)
     # Waiting for input: two cases are in the pipe, the writer stays open.
     rm -f cos_input.dat cos_output.dat
     mkfifo cos_input.dat
-    env --default-signal=INT,TERM,HUP "$prog" > /dev/null 2> err &
+    env --default-signal=INT,TERM,HUP "${cmd[@]}" > /dev/null 2> err &
     pid=$!
     exec 3> cos_input.dat
     printf '5\n1 0 0\n1 1 0\n' >&3
@@ -137,15 +152,15 @@ signals)
     set -e
     exec 3>&-
     expect "SIG$sig while waiting: exit status" "$((128 + $(kill -l "$sig")))" "$status"
-    expect "SIG$sig while waiting: standard error" "cos_series: interrupted after case 2" "$(cat err)"
-    expect "SIG$sig while waiting: result file" "$(lines 2)" "$(cat cos_output.dat)"
+    expect "SIG$sig while waiting: standard error" "cos_series: interrupted after case 2" "$(text err)"
+    expect "SIG$sig while waiting: result file" "$(lines 2)" "$(text cos_output.dat)"
   done
 
   # While working through a long batch: every finished case has its
   # whole line, and no more.
   rm -f cos_input.dat cos_output.dat
   batch 3000000 > cos_input.dat
-  env --default-signal=INT "$prog" > /dev/null 2> err &
+  env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
   pid=$!
   sleep 0.5
   kill -s INT "$pid"
@@ -159,8 +174,11 @@ signals)
 waiting)
   # A stop while the program waits to open the case file (a FIFO with no
   # writer), to read its first bytes (a writer that sends nothing), or to
-  # open the result file (a FIFO with no reader).
-  for where in open read result; do
+  # open the result file (a FIFO with no reader).  Wine opens a FIFO
+  # without waiting for its other end, so there only the read waits.
+  wheres="open read result"
+  [ -n "$wine" ] && wheres=read
+  for where in $wheres; do
     rm -f cos_input.dat cos_output.dat
     if [ "$where" = result ]; then
       printf '1\n1 0 0\n' > cos_input.dat
@@ -169,18 +187,35 @@ waiting)
       mkfifo cos_input.dat
       printf 'old results\n' > cos_output.dat
     fi
-    env --default-signal=INT "$prog" > /dev/null 2> err &
+    env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
     pid=$!
     [ "$where" = read ] && exec 3> cos_input.dat
-    sleep 0.5
+    sleep 1
     kill -s INT "$pid"
-    run wait "$pid"
+    # The stop ends the wait.  Under Wine it does not (the read cannot be
+    # cancelled there), and the wait ends when the FIFO gets its other
+    # end and loses it again.
+    for ((i = 0; i < 30; i++)); do
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.1
+    done
+    if [ -z "$wine" ] && kill -0 "$pid" 2> /dev/null; then
+      echo "stop while waiting to $where: the program goes on waiting"
+      failures=$((failures + 1))
+    fi
     [ "$where" = read ] && exec 3>&-
-    expect "stop while waiting to $where: exit status" 130 "$status"
+    if [ "$where" = result ]; then
+      exec 4<> cos_output.dat
+    else
+      exec 4<> cos_input.dat
+    fi
+    exec 4>&-
+    run wait "$pid"
+    expect "stop while waiting to $where: exit status" "$stopped" "$status"
     expect "stop while waiting to $where: standard error" \
-      "cos_series: interrupted after case 0" "$(cat err)"
+      "cos_series: interrupted after case 0" "$(text err)"
     if [ "$where" != result ]; then
-      expect "stop while waiting to $where: result file" "old results" "$(cat cos_output.dat)"
+      expect "stop while waiting to $where: result file" "old results" "$(text cos_output.dat)"
     fi
   done
   ;;
@@ -190,7 +225,7 @@ slow)
   rm -f cos_input.dat cos_output.dat
   batch 200000 > cos_input.dat
   mkfifo cos_output.dat
-  env --default-signal=INT "$prog" > /dev/null 2> err &
+  env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
   pid=$!
   exec 3< cos_output.dat
   sleep 0.5
@@ -206,7 +241,7 @@ slow)
   rm -f cos_output.dat trace.fifo
   awk 'BEGIN { n = 200000; print n; for (i = 0; i < n; i++) print "2 0 -1" }' > cos_input.dat
   mkfifo trace.fifo
-  env --default-signal=INT "$prog" > trace.fifo 2> err &
+  env --default-signal=INT "${cmd[@]}" > trace.fifo 2> err &
   pid=$!
   exec 3< trace.fifo
   sleep 0.5
@@ -230,13 +265,13 @@ slow)
 limits)
   # ulimit -f counts 1024-byte blocks: a write past 10240 bytes fails.
   batch 1000 > cos_input.dat
-  run bash -c 'ulimit -f 10; exec "$0"' "$prog" 2> err
+  run bash -c 'ulimit -f 10; exec "$@"' sh "${cmd[@]}" 2> err
   expect "file-size limit: exit status" 2 "$status"
   # The lines that fit whole in 10240 bytes.
   lines 1000 > all
   fit=$(awk '{ n += length($0) + 1; if (n > 10240) exit; k = NR } END { print k }' all)
   expect "file-size limit: standard error" \
-    "cos_series: cos_output.dat: File too large (after case $fit)" "$(cat err)"
+    "cos_series: cos_output.dat: File too large (after case $fit)" "$(text err)"
   whole_lines "file-size limit" err '\n' cos_output.dat \
     "cos_series: cos_output.dat: File too large (after case <n>)"
 
@@ -245,7 +280,7 @@ limits)
   if mount -t tmpfs -o size=16k tmpfs disk 2> /dev/null; then
     cp cos_input.dat disk/
     cd disk
-    run "$prog" 2> ../err
+    run "${cmd[@]}" 2> ../err
     cd ..
     expect "full disk: exit status" 2 "$status"
     whole_lines "full disk" err '\n' disk/cos_output.dat \
@@ -257,27 +292,27 @@ limits)
   ;;
 redirect)
   printf '1\n2 0 0.5\n' > cos_input.dat
-  run "$prog" > cos_output.dat 2> err
+  run "${cmd[@]}" > cos_output.dat 2> err
   expect "> cos_output.dat: exit status" 2 "$status"
-  expect "> cos_output.dat: standard error" "cos_series: cos_output.dat: is also standard output" "$(cat err)"
-  expect "> cos_output.dat: result file" "" "$(cat cos_output.dat)"
+  expect "> cos_output.dat: standard error" "cos_series: cos_output.dat: is also standard output" "$(text err)"
+  expect "> cos_output.dat: result file" "" "$(text cos_output.dat)"
 
   printf 'old results\n' > cos_output.dat
-  run "$prog" >> cos_output.dat 2> err
+  run "${cmd[@]}" >> cos_output.dat 2> err
   expect ">> cos_output.dat: exit status" 2 "$status"
-  expect ">> cos_output.dat: standard error" "cos_series: cos_output.dat: is also standard output" "$(cat err)"
-  expect ">> cos_output.dat: result file" "old results" "$(cat cos_output.dat)"
+  expect ">> cos_output.dat: standard error" "cos_series: cos_output.dat: is also standard output" "$(text err)"
+  expect ">> cos_output.dat: result file" "old results" "$(text cos_output.dat)"
 
-  run "$prog" 2> cos_output.dat > out
+  run "${cmd[@]}" 2> cos_output.dat > out
   expect "2> cos_output.dat: exit status" 2 "$status"
-  expect "2> cos_output.dat: result file" "cos_series: cos_output.dat: is also standard error" "$(cat cos_output.dat)"
-  expect "2> cos_output.dat: standard output" "" "$(cat out)"
+  expect "2> cos_output.dat: result file" "cos_series: cos_output.dat: is also standard error" "$(text cos_output.dat)"
+  expect "2> cos_output.dat: standard output" "" "$(text out)"
 
   rm -f cos_output.dat
-  run "$prog" >> cos_input.dat 2> err
+  run "${cmd[@]}" >> cos_input.dat 2> err
   expect ">> cos_input.dat: exit status" 2 "$status"
-  expect ">> cos_input.dat: standard error" "cos_series: cos_input.dat: is also standard output" "$(cat err)"
-  expect ">> cos_input.dat: case file" "$(printf '1\n2 0 0.5')" "$(cat cos_input.dat)"
+  expect ">> cos_input.dat: standard error" "cos_series: cos_input.dat: is also standard output" "$(text err)"
+  expect ">> cos_input.dat: case file" "$(printf '1\n2 0 0.5')" "$(text cos_input.dat)"
   [ -e cos_output.dat ] && { echo ">> cos_input.dat: a result file was made"; failures=$((failures + 1)); }
   ;;
 two-runs)
@@ -285,7 +320,7 @@ two-runs)
   # the second reaches the same file by a link.
   mkdir a b
   mkfifo a/cos_input.dat
-  (cd a && exec "$prog" > /dev/null 2> ../err-a) &
+  (cd a && exec "${cmd[@]}" > /dev/null 2> ../err-a) &
   pid=$!
   exec 3> a/cos_input.dat
   printf '3\n1 0 0\n' >&3
@@ -298,20 +333,20 @@ two-runs)
   printf '1\n1 1 0\n' > b/cos_input.dat
   ln -s ../a/cos_output.dat b/cos_output.dat
   cd b
-  run "$prog" 2> ../err-b
+  run "${cmd[@]}" 2> ../err-b
   cd ..
   expect "second run: exit status" 2 "$status"
-  expect "second run: standard error" "cos_series: cos_output.dat: in use by another run" "$(cat err-b)"
+  expect "second run: standard error" "cos_series: cos_output.dat: in use by another run" "$(text err-b)"
   printf '1 1 0\n1 0 0\n' >&3
   exec 3>&-
   run wait "$pid"
   expect "first run: exit status" 0 "$status"
-  expect "first run: standard error" "" "$(cat err-a)"
-  expect "first run: result file" "$(printf 'Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\nCase 3: cos(0.000) = 1.000000000000')" "$(cat a/cos_output.dat)"
+  expect "first run: standard error" "" "$(text err-a)"
+  expect "first run: result file" "$(printf 'Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\nCase 3: cos(0.000) = 1.000000000000')" "$(text a/cos_output.dat)"
   ;;
 ctrl-c)
   batch 6000000 > cos_input.dat
-  env --default-signal=INT "$wine" "$prog" > /dev/null 2> err &
+  env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
   pid=$!
   # Wine takes a while to start: wait for the first lines.
   for ((i = 0; i < 200; i++)); do
@@ -325,7 +360,7 @@ ctrl-c)
   wait "$pid"
   status=$?
   set -e
-  expect "Ctrl-C: exit status" 3 "$status"
+  expect "Ctrl-C: exit status" "$stopped" "$status"
   whole_lines "Ctrl-C" err '\r\n'
   ;;
 *)
