@@ -5,17 +5,8 @@
 #include <string.h>
 
 #include "cos_series.h"
+#include "number_text.h"
 
-/*
- * What a number is on Windows is what the system's C runtime converts.
- * MinGW's <stdlib.h> maps strtod to a replacement, and under g++ it is
- * a C++ header that switches the formatted streams too.
- */
-#ifdef __MINGW32__
-extern "C" double __cdecl strtod(const char *, char **);
-#else
-#include <stdlib.h>
-#endif
 #include "mingw_stdio.h"
 
 /*
@@ -182,37 +173,11 @@ parse_int(const case_reader &r, int32_t &v, char *buf)
 	return nullptr;
 }
 
-/*
- * Bytes that may stand in a number on Windows.  msvcrt's strtod skips
- * some bytes outside them (a trailing 0xff, say) as if they were not
- * there; it reads a d or D exponent as e.
- */
-#ifdef _WIN32
-static bool
-windows_number_bytes(const case_reader &r)
-{
-	for (size_t i = 0; i < r.len; i++) {
-		char c = r.tok[i];
-		if (!((c >= '0' && c <= '9') || c == '+' || c == '-' ||
-		    c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D'))
-			return false;
-	}
-	return true;
-}
-#endif
-
 /* A real number: the whole token as the C library's strtod reads it. */
 static const char *
 parse_real(const case_reader &r, double &v, char *buf)
 {
-	char *end;
-
-#ifdef _WIN32
-	if (!windows_number_bytes(r))
-		return refuse(r, buf, "is not a number");
-#endif
-	v = strtod(r.tok, &end);
-	return end == r.tok + r.len ? nullptr : refuse(r, buf, "is not a number");
+	return read_real(r.tok, r.len, &v) ? nullptr : refuse(r, buf, "is not a number");
 }
 
 /*
@@ -327,7 +292,7 @@ static void
 put_result(out_file &o, int32_t case_no, double x, double result)
 {
 	char *p = out_room(o);
-	int n = snprintf(p, out_line_max, "Case %d: cos(%.3lf) = %.12lf\n",
+	int n = format_line(p, out_line_max, "Case %d: cos(%.3lf) = %.12lf\n",
 	    static_cast<int>(case_no), x, result);
 
 	out_commit(o, static_cast<size_t>(n), case_no);

@@ -1,4 +1,5 @@
 #include "cos_series.h"
+#include "number_text.h"
 #include "series_sum.h"
 
 #include <stdarg.h>
@@ -17,7 +18,7 @@ trace_line(const trace_sink *trace, const char *fmt, ...)
 	int n;
 
 	va_start(ap, fmt);
-	n = vsnprintf(line, sizeof line, fmt, ap);
+	n = vformat_line(line, sizeof line, fmt, ap);
 	va_end(ap);
 	trace->put(trace->ctx, line, static_cast<size_t>(n));
 }

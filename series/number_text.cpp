@@ -191,22 +191,17 @@ plain_decimal(const char *s, size_t n)
 }  // namespace
 
 int
-format_line(char *buf, size_t size, const char *fmt, ...)
+vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
 {
 	char line[line_max];
-	va_list ap, aq;
+	va_list aq;
 	int n;
 
-	va_start(ap, fmt);
 	va_copy(aq, ap);
 	n = fast_format(line, fmt, aq);
 	va_end(aq);
-	if (n < 0) {
-		n = vsnprintf(buf, size, fmt, ap);
-		va_end(ap);
-		return n;
-	}
-	va_end(ap);
+	if (n < 0)
+		return vsnprintf(buf, size, fmt, ap);
 	if (size > 0) {
 		size_t len = static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
 		memcpy(buf, line, len);
@@ -235,22 +230,51 @@ read_real(const char *s, size_t n, double *v)
 #else /* the C library alone */
 
 int
+vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
+{
+	return vsnprintf(buf, size, fmt, ap);
+}
+
+#ifdef _WIN32
+/*
+ * Bytes that may stand in a number on Windows.  msvcrt's strtod skips
+ * some bytes outside them (a trailing 0xff, say) as if they were not
+ * there; it reads a d or D exponent as e.
+ */
+static bool
+number_bytes(const char *s, size_t n)
+{
+	for (size_t i = 0; i < n; i++) {
+		char c = s[i];
+		if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' ||
+		    c == 'e' || c == 'E' || c == 'd' || c == 'D'))
+			return false;
+	}
+	return true;
+}
+#endif
+
+bool
+read_real(const char *s, size_t n, double *v)
+{
+#ifdef _WIN32
+	if (!number_bytes(s, n))
+		return false;
+#endif
+	return strtod_token(s, n, v);
+}
+
+#endif
+
+int
 format_line(char *buf, size_t size, const char *fmt, ...)
 {
 	va_list ap;
 	int n;
 
 	va_start(ap, fmt);
-	n = vsnprintf(buf, size, fmt, ap);
+	n = vformat_line(buf, size, fmt, ap);
 	va_end(ap);
 	return n;
 }
-
-bool
-read_real(const char *s, size_t n, double *v)
-{
-	return strtod_token(s, n, v);
-}
-
-#endif
 

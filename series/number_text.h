@@ -20,6 +20,7 @@
 #ifndef NUMBER_TEXT_H
 #define NUMBER_TEXT_H
 
+#include <stdarg.h>
 #include <stddef.h>
 
 /*
@@ -36,6 +37,10 @@
 __attribute__((format(printf, 3, 4)))
 #endif
 int format_line(char *buf, size_t size, const char *fmt, ...);
+#if defined(__GNUC__)
+__attribute__((format(printf, 3, 0)))
+#endif
+int vformat_line(char *buf, size_t size, const char *fmt, va_list ap);
 
 /*
  * The real number that the whole token s[0..n) spells, into *v: true when
@@ -46,8 +51,10 @@ int format_line(char *buf, size_t size, const char *fmt, ...);
  * decimal (an optional sign, digits with an optional '.', an optional
  * exponent) is read by std::from_chars on the fast path; anything else,
  * and any value from_chars calls out of range (overflow, underflow to 0),
- * is strtod's, so values and refusals never differ.  errno is not
- * meaningful afterwards.
+ * is strtod's, so values and refusals never differ.  On Windows a token
+ * may hold only digits, signs, '.', and e, E, d or D (msvcrt reads a d
+ * exponent as e): msvcrt's strtod passes over some other bytes.  errno
+ * is not meaningful afterwards.
  */
 bool read_real(const char *s, size_t n, double *v);
 
