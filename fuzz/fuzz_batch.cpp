@@ -9,7 +9,9 @@
 //   - each message names the line, case and field it is about;
 //   - with status 0, every counted case has its line.
 // The cases are found by a separate parse of the same bytes: tokens split
-// at isspace, integers by strtoll, reals by strtod, each in full.
+// at isspace, integers by strtoll, reals by strtod, each in full.  Each
+// real token and each line is also checked against the program's own
+// number text, read_real and format_line.
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "batch.h"
 #include "batch_harness.h"
 #include "cos_series.h"
+#include "number_text.h"
 
 namespace {
 
@@ -69,6 +72,26 @@ struct tokens {
 	}
 };
 
+// The program's own number text: each line and each value must be what
+// snprintf and strtod give, byte for byte and bit for bit.
+void
+check_read_real(const std::string &tok, bool whole, double v)
+{
+	double got = 0.0;
+	bool ok = read_real(tok.c_str(), tok.size(), &got);
+	if (ok != whole || (ok && std::memcmp(&got, &v, sizeof v) != 0))
+		fail("read_real against strtod", tok);
+}
+
+void
+check_format(const char *fmt, int i, double a, double b)
+{
+	char want[1024], got[1024];
+	int n = std::snprintf(want, sizeof want, fmt, i, a, b);
+	if (format_line(got, sizeof got, fmt, i, a, b) != n || std::strcmp(want, got) != 0)
+		fail("format_line against snprintf", std::string(want) + "\n" + got);
+}
+
 // Why the token is refused as an integer in the 32-bit range, or null.
 const char *
 bad_int(const std::string &tok, int &v)
@@ -91,9 +114,11 @@ bad_real(const std::string &tok, double &v)
 {
 	char *end;
 	v = std::strtod(tok.c_str(), &end);
+	bool whole = !tok.empty() && end == tok.data() + tok.size();
+	check_read_real(tok, whole, v);
 	if (tok.size() > token_max)
 		return "too long";
-	return end == tok.data() + tok.size() ? nullptr : "not a number";
+	return whole ? nullptr : "not a number";
 }
 
 std::string
@@ -151,6 +176,8 @@ expected(const std::string &raw)
 			continue;
 		}
 		char line_text[1024];	// %.12lf of the largest double takes 322 bytes
+		check_format("Case %d: cos(%.3lf) = %.12lf\n", i + 1, x, r);
+		check_format("%d CosN: %lf\nDetla: %lf\n", i + 1, x, param);
 		std::snprintf(line_text, sizeof line_text, "Case %d: cos(%.3lf) = %.12lf\n", i + 1,
 		    x, r);
 		p.lines.emplace_back(line_text);
