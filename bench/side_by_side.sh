@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Times two builds of the program on the same typical batch, alternating
-# runs so that both see the same machine, and prints the median time and
-# the peak memory of each, and the ratio of the medians.
-# Usage: bench/side_by_side.sh OLD NEW [cases] [runs]   (200000 cases, 11 runs)
+# Runs two builds of the program on the same batch, alternating runs so
+# that both see the same machine, and prints the median time and the peak
+# memory of each and the ratio of the medians; then, when valgrind is
+# there, the instructions of one run of each, counted by callgrind.
+# Usage: bench/side_by_side.sh OLD NEW [cases] [runs] [kind]
+#   kind: typical (three type-1 cases to one short search; the default)
+#         mixed   (half type 1, half short searches)
+#         trace   (every case a full search, tolerance 1 or inf)
+# Defaults: 200000 cases, 11 runs.
 set -euo pipefail
 old=$(realpath "$1")
 new=$(realpath "$2")
 n=${3:-200000}
 runs=${4:-11}
+kind=${5:-typical}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Three type-1 cases to one type-2, as in the benchmarks.
-awk -v n="$n" 'BEGIN {
+awk -v n="$n" -v kind="$kind" 'BEGIN {
   print n
   for (i = 0; i < n; i++) {
     x = (i % 200 - 100) / 25
-    if (i % 4 == 3) printf "2 %.2f %s\n", x, (i % 8 == 3 ? "1e-06" : "1")
+    if (kind == "trace") printf "2 %.2f %s\n", x, (i % 2 ? "inf" : "1")
+    else if (kind == "mixed" && i % 2) printf "2 %.2f %s\n", x, (i % 4 == 1 ? "1e-06" : "1")
+    else if (kind == "typical" && i % 4 == 3) printf "2 %.2f %s\n", x, (i % 8 == 3 ? "1e-06" : "1")
     else printf "1 %.2f %d\n", x, i % 40
   }
 }' > "$work/cos_input.dat"
@@ -37,5 +44,17 @@ median() { sort -n "$1" | awk '{ t[NR] = $1; m = $2 > m ? $2 : m }
   END { printf "%.3f %d\n", t[int((NR + 1) / 2)], m }'; }
 read -r to mo < <(median "$work/old")
 read -r tn mn < <(median "$work/new")
-echo "old: ${to} s, peak ${mo} KiB; new: ${tn} s, peak ${mn} KiB ($n cases, median of $runs)"
+echo "old: ${to} s, peak ${mo} KiB; new: ${tn} s, peak ${mn} KiB ($n $kind cases, median of $runs)"
 awk -v a="$to" -v b="$tn" 'BEGIN { printf "new / old = %.3f\n", b / a }'
+
+# instructions PROG: the instructions of one run, by callgrind.
+instructions() {
+  (cd "$work" && valgrind --tool=callgrind --callgrind-out-file=cg.out "$1" > /dev/null 2> cg.log)
+  sed -n 's/^summary: \([0-9]*\).*/\1/p' "$work/cg.out"
+}
+if command -v valgrind > /dev/null; then
+  io=$(instructions "$old")
+  in=$(instructions "$new")
+  echo "instructions: old $io, new $in"
+  awk -v a="$io" -v b="$in" 'BEGIN { printf "new / old = %.3f\n", b / a }'
+fi

@@ -14,14 +14,15 @@
 /* The longest line a caller may put, its line end included. */
 enum { out_line_max = 1024 };
 
+/* Plain data, set up by out_init, so that a static one needs no constructor. */
 struct out_file {
 	int fd;
-	bool regular = false;	/* can be cut back after a failure */
-	int errnum = 0;		/* the first write error; 0 while none */
-	int64_t kept = 0;	/* bytes of whole lines in the file */
-	int32_t kept_tag = 0;	/* the tag of the last of those lines */
-	size_t len = 0;		/* bytes in buf */
-	size_t nlines = 0;	/* lines in buf, and their tags */
+	bool regular;		/* can be cut back after a failure */
+	int errnum;		/* the first write error; 0 while none */
+	int64_t kept;		/* bytes of whole lines in the file */
+	int32_t kept_tag;	/* the tag of the last of those lines */
+	size_t len;		/* bytes in buf */
+	size_t nlines;		/* lines in buf, and their tags */
 	char buf[1 << 16];
 	int32_t tag[1 << 11];
 };

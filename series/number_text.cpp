@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <float.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -7,30 +8,21 @@
 
 /*
  * The fast path needs glibc, whose printf and strtod it is proven equal
- * to, and libstdc++'s std::to_chars and std::from_chars for double.  The
- * C++ headers are included only once glibc is known: with MinGW any of
- * them would switch the formatted streams away from msvcrt's.
+ * to, and 128-bit integers.  Everywhere else, and in particular with
+ * MinGW, which must keep msvcrt's text, the C library does it all.
  */
-#if defined(__GLIBC__)
-#include <version>
-#if defined(__GLIBCXX__) && defined(__cpp_lib_to_chars)
+#if defined(__GLIBC__) && defined(__SIZEOF_INT128__)
 #define NUMBER_TEXT_FAST 1
-#endif
-#endif
-#ifndef NUMBER_TEXT_FAST
-#define NUMBER_TEXT_FAST 0
-#endif
-
-#if NUMBER_TEXT_FAST
-#include <charconv>
-#include <fenv.h>
 #include <langinfo.h>
 #include <stdlib.h>
-#elif defined(__MINGW32__)
+#else
+#define NUMBER_TEXT_FAST 0
+#if defined(__MINGW32__)
 /* msvcrt's own strtod: MinGW's <stdlib.h> maps it to a replacement. */
 extern "C" double __cdecl strtod(const char *, char **);
 #else
 #include <stdlib.h>
+#endif
 #endif
 #include "mingw_stdio.h"
 
@@ -51,19 +43,36 @@ strtod_token(const char *s, size_t n, double *v)
 
 namespace {
 
-/* Any line the fast path writes fits; a longer one is vsnprintf's. */
-constexpr size_t line_max = 2048;
+__extension__ typedef unsigned __int128 u128;
+
+/* 10^k, exact, as integers for k <= 17 and as doubles for k <= 22. */
+const uint64_t pow10_int[18] = {
+	1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+	1000000000, 10000000000, 100000000000, 1000000000000,
+	10000000000000, 100000000000000, 1000000000000000,
+	10000000000000000, 100000000000000000,
+};
+const double pow10_dbl[23] = {
+	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+/* put_fixed writes a sign, 19 digits, a point and 17 more at the most. */
+constexpr long fixed_max = 40;
 
 /*
- * Whether printf and strtod read and write numbers as to_chars and
- * from_chars do: '.' as the decimal point, and rounding to nearest.
+ * Whether printf and strtod treat numbers as the fast path does: '.' as
+ * the decimal point (LC_NUMERIC), and rounding to nearest, which two
+ * sums that must round back to 1 tell.
  */
 bool
 plain_numbers()
 {
+	static volatile double one = 1.0, tiny = 0x1p-60;
 	const char *radix = nl_langinfo(RADIXCHAR);
 
-	return radix[0] == '.' && radix[1] == '\0' && fegetround() == FE_TONEAREST;
+	return radix[0] == '.' && radix[1] == '\0' && one + tiny == one &&
+	    one - tiny == one;
 }
 
 bool
@@ -91,24 +100,87 @@ put_int(char *p, int v)
 }
 
 /*
- * fmt with the arguments in ap, into line; the length, or -1 when fmt
- * holds something the fast path does not do, or the line does not fit.
+ * v with prec decimals as "%.*f" prints it, for |v| < 2^63, infinities
+ * and NaN, and prec <= 17.  The sign is the sign bit's, as glibc prints
+ * it ("-0.000", "-nan").  The integer part i is exact, and so is the
+ * fraction v - i = m 2^-k.  Its digits are m 10^prec 2^-k rounded to
+ * nearest, ties to the even last digit; m 10^prec < 2^110 fits in 128
+ * bits, and from k = 128 on the quotient rounds to 0.  A round up to
+ * 10^prec carries into i.
+ */
+char *
+put_fixed(char *p, double v, int prec)
+{
+	uint64_t bits, m, q = 0, i;
+	char digits[20], *d = digits + sizeof digits;
+
+	memcpy(&bits, &v, sizeof bits);
+	if (bits >> 63) {
+		*p++ = '-';
+		v = -v;
+	}
+	if (v != v || v > 0x1p63) {
+		memcpy(p, v != v ? "nan" : "inf", 3);
+		return p + 3;
+	}
+	i = static_cast<uint64_t>(v);
+	double f = v - static_cast<double>(i);
+	if (f != 0) {
+		memcpy(&bits, &f, sizeof bits);
+		int be = static_cast<int>(bits >> 52);
+		int k = be == 0 ? 1074 : 1075 - be;
+		m = bits & ((uint64_t{1} << 52) - 1);
+		if (be != 0)
+			m |= uint64_t{1} << 52;
+		if (k < 128) {
+			u128 t = static_cast<u128>(m) * pow10_int[prec];
+			u128 half = static_cast<u128>(1) << (k - 1);
+			u128 r = t & ((half << 1) - 1);
+			q = static_cast<uint64_t>(t >> k);
+			uint64_t last = prec > 0 ? q : i;
+			if (r > half || (r == half && (last & 1) != 0))
+				q++;
+			if (q == pow10_int[prec]) {
+				q = 0;
+				i++;
+			}
+		}
+	}
+	do
+		*--d = static_cast<char>('0' + i % 10);
+	while ((i /= 10) != 0);
+	size_t n = static_cast<size_t>(digits + sizeof digits - d);
+	memcpy(p, d, n);
+	p += n;
+	if (prec > 0) {
+		*p++ = '.';
+		for (int j = prec - 1; j >= 0; j--) {
+			p[j] = static_cast<char>('0' + q % 10);
+			q /= 10;
+		}
+		p += prec;
+	}
+	return p;
+}
+
+/*
+ * fmt with the arguments in ap, into buf and a NUL within size bytes;
+ * the length, or -1 when fmt holds something the fast path does not do,
+ * or the line does not fit.  What it wrote is then scratch.
  */
 int
-fast_format(char (&line)[line_max], const char *fmt, va_list ap)
+fast_format(char *buf, size_t size, const char *fmt, va_list ap)
 {
-	char *p = line, *end = line + line_max;
-	const char *fmt_end = fmt + strlen(fmt);
+	char *p = buf, *end = buf + size - 1;
 	bool checked = false;
 
+	if (size == 0)
+		return -1;
 	for (const char *f = fmt; *f != '\0';) {
 		if (*f != '%') {
-			/* The rest of fmt is an upper bound on a literal run. */
-			if (end - p < fmt_end - f)
+			if (p == end)
 				return -1;
-			do
-				*p++ = *f++;
-			while (*f != '%' && *f != '\0');
+			*p++ = *f++;
 			continue;
 		}
 		f++;
@@ -130,11 +202,9 @@ fast_format(char (&line)[line_max], const char *fmt, va_list ap)
 			f++;
 			if (!is_digit(*f))
 				return -1;
-			for (prec = 0; is_digit(*f); f++) {
-				prec = prec * 10 + (*f - '0');
-				if (prec > static_cast<int>(line_max))
+			for (prec = 0; is_digit(*f); f++)
+				if ((prec = prec * 10 + (*f - '0')) > 17)
 					return -1;
-			}
 		}
 		if (*f == 'l')
 			f++;
@@ -142,50 +212,70 @@ fast_format(char (&line)[line_max], const char *fmt, va_list ap)
 			return -1;
 		f++;
 		double v = va_arg(ap, double);
-		if (!checked) {
-			if (!plain_numbers())
-				return -1;
-			checked = true;
-		}
-		std::to_chars_result r =
-		    std::to_chars(p, end, v, std::chars_format::fixed, prec);
-		if (r.ec != std::errc())
+		if (!checked && !plain_numbers())
 			return -1;
-		p = r.ptr;
+		checked = true;
+		if (end - p < fixed_max || (v >= 0x1p63 && v <= DBL_MAX) ||
+		    (v <= -0x1p63 && v >= -DBL_MAX))
+			return -1;
+		p = put_fixed(p, v, prec);
 	}
-	return static_cast<int>(p - line);
+	*p = '\0';
+	return static_cast<int>(p - buf);
 }
 
 /*
- * Whether s[0..n) is a plain decimal: an optional sign, digits with an
- * optional '.' and at least one digit, then an optional exponent, 'e' or
- * 'E', an optional sign and at least one digit.
+ * A plain decimal read exactly: an optional sign, digits with an
+ * optional '.', then an optional exponent, whose digits w, without
+ * leading zeros, number at most 19 and make w <= 2^53, with a decimal
+ * scale s, |s| <= 22.  Then w and 10^|s| are exact doubles and w 10^s is
+ * one correctly rounded product or quotient, which is what strtod gives
+ * when it rounds to nearest.  False for anything else.
  */
 bool
-plain_decimal(const char *s, size_t n)
+fast_real(const char *s, size_t n, double *v)
 {
-	const char *end = s + n;
-	size_t digits = 0;
+	const char *p = s, *end = s + n;
+	uint64_t w = 0;
+	int digits = 0, scale = 0, e = 0;
+	bool neg = false, any = false, eneg = false;
 
-	if (s < end && (*s == '+' || *s == '-'))
-		s++;
-	for (; s < end && is_digit(*s); s++)
-		digits++;
-	if (s < end && *s == '.')
-		for (s++; s < end && is_digit(*s); s++)
-			digits++;
-	if (digits == 0)
-		return false;
-	if (s < end && (*s == 'e' || *s == 'E')) {
-		s++;
-		if (s < end && (*s == '+' || *s == '-'))
-			s++;
-		if (s == end || !is_digit(*s))
+	if (p < end && (*p == '+' || *p == '-'))
+		neg = *p++ == '-';
+	for (bool frac = false;; p++) {
+		if (p < end && *p == '.' && !frac) {
+			frac = true;
+			continue;
+		}
+		if (p == end || !is_digit(*p))
+			break;
+		any = true;
+		scale -= frac;
+		if (w == 0 && *p == '0')
+			continue;
+		if (++digits > 19)
 			return false;
-		while (s < end && is_digit(*s))
-			s++;
+		w = w * 10 + static_cast<uint64_t>(*p - '0');
 	}
-	return s == end;
+	if (!any)
+		return false;
+	if (p < end && (*p == 'e' || *p == 'E')) {
+		if (++p < end && (*p == '+' || *p == '-'))
+			eneg = *p++ == '-';
+		if (p == end || !is_digit(*p))
+			return false;
+		for (; p < end && is_digit(*p); p++)
+			if ((e = e * 10 + (*p - '0')) > 9999)
+				return false;
+		scale += eneg ? -e : e;
+	}
+	if (p != end || w > uint64_t{1} << 53 || (w != 0 && (scale < -22 || scale > 22)))
+		return false;
+	double d = static_cast<double>(w);
+	if (w != 0)
+		d = scale >= 0 ? d * pow10_dbl[scale] : d / pow10_dbl[-scale];
+	*v = neg ? -d : d;
+	return true;
 }
 
 }  // namespace
@@ -193,37 +283,20 @@ plain_decimal(const char *s, size_t n)
 int
 vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
 {
-	char line[line_max];
 	va_list aq;
 	int n;
 
 	va_copy(aq, ap);
-	n = fast_format(line, fmt, aq);
+	n = fast_format(buf, size, fmt, aq);
 	va_end(aq);
-	if (n < 0)
-		return vsnprintf(buf, size, fmt, ap);
-	if (size > 0) {
-		size_t len = static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
-		memcpy(buf, line, len);
-		buf[len] = '\0';
-	}
-	return n;
+	return n >= 0 ? n : vsnprintf(buf, size, fmt, ap);
 }
 
 bool
 read_real(const char *s, size_t n, double *v)
 {
-	if (plain_decimal(s, n) && plain_numbers()) {
-		/* from_chars takes '-' but not '+'. */
-		const char *first = *s == '+' ? s + 1 : s;
-		double d;
-		std::from_chars_result r =
-		    std::from_chars(first, s + n, d, std::chars_format::general);
-		if (r.ec == std::errc() && r.ptr == s + n) {
-			*v = d;
-			return true;
-		}
-	}
+	if (fast_real(s, n, v) && plain_numbers())
+		return true;
 	return strtod_token(s, n, v);
 }
 

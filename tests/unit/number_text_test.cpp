@@ -657,6 +657,29 @@ TEST(ReadReal, DigitStrings)
 	}
 }
 
+// Short decimals with small exponents, which the fast path reads itself:
+// up to 19 digits, around the 2^53 and 10^22 edges of exact reading.
+TEST(ReadReal, ShortDecimals)
+{
+	Tokens gen(15);
+	for (int i = 0; i < 600000; i++) {
+		std::string t = gen.digits(1 + gen.rng()() % 19);
+		std::size_t e = t.find_first_of("eE");
+		if (e != std::string::npos)
+			t.resize(e);
+		if (gen.rng()() % 2) {
+			t += 'e';
+			t += std::to_string(static_cast<int>(gen.rng()() % 61) - 30);
+		}
+		ASSERT_TRUE(same_reading(t));
+	}
+	for (const char *t : {"9007199254740992", "9007199254740993", "9007199254740994",
+	         "9007199254740992e22", "1e22", "1e23", "1e-22", "1e-23", "4.5e-22",
+	         "123456789012345678.9", "0.000000000000000000000000001", "0e999", "-0e-999",
+	         "00000000000000000000000000000001.5"})
+		EXPECT_TRUE(same_reading(t));
+}
+
 TEST(ReadReal, Noise)
 {
 	Tokens gen(14);
