@@ -60,6 +60,9 @@ const double pow10_dbl[23] = {
 /* put_fixed writes a sign, 19 digits, a point and 17 more at the most. */
 constexpr long fixed_max = 40;
 
+/* 2^63, the bound of put_fixed's exact integer part. */
+constexpr double two63 = 9223372036854775808.0;
+
 /*
  * Whether printf and strtod treat numbers as the fast path does: '.' as
  * the decimal point (LC_NUMERIC), and rounding to nearest, which two
@@ -68,7 +71,8 @@ constexpr long fixed_max = 40;
 bool
 plain_numbers()
 {
-	static volatile double one = 1.0, tiny = 0x1p-60;
+	/* 1 and 2^-60 */
+	static volatile double one = 1.0, tiny = 8.67361737988403547205962240695953369140625e-19;
 	const char *radix = nl_langinfo(RADIXCHAR);
 
 	return radix[0] == '.' && radix[1] == '\0' && one + tiny == one &&
@@ -119,7 +123,7 @@ put_fixed(char *p, double v, int prec)
 		*p++ = '-';
 		v = -v;
 	}
-	if (v != v || v > 0x1p63) {
+	if (v != v || v > two63) {
 		memcpy(p, v != v ? "nan" : "inf", 3);
 		return p + 3;
 	}
@@ -215,8 +219,8 @@ fast_format(char *buf, size_t size, const char *fmt, va_list ap)
 		if (!checked && !plain_numbers())
 			return -1;
 		checked = true;
-		if (end - p < fixed_max || (v >= 0x1p63 && v <= DBL_MAX) ||
-		    (v <= -0x1p63 && v >= -DBL_MAX))
+		if (end - p < fixed_max || (v >= two63 && v <= DBL_MAX) ||
+		    (v <= -two63 && v >= -DBL_MAX))
 			return -1;
 		p = put_fixed(p, v, prec);
 	}
