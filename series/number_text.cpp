@@ -175,11 +175,12 @@ put_fixed(char *p, double v, int prec)
 int
 fast_format(char *buf, size_t size, const char *fmt, va_list ap)
 {
-	char *p = buf, *end = buf + size - 1;
+	char *p = buf, *end;
 	bool checked = false;
 
 	if (size == 0)
 		return -1;
+	end = buf + size - 1;
 	for (const char *f = fmt; *f != '\0';) {
 		if (*f != '%') {
 			if (p == end)
