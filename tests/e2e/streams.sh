@@ -34,7 +34,7 @@ if [ -n "$wine" ]; then
   stopped=3
 fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/disk" 2> /dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 
@@ -264,11 +264,13 @@ slow)
   ;;
 limits)
   # ulimit -f counts 1024-byte blocks: a write past 10240 bytes fails.
-  batch 1000 > cos_input.dat
+  # 5000 lines are more than the program's buffer holds, so the failure
+  # comes in the middle of the batch.
+  batch 5000 > cos_input.dat
   run bash -c 'ulimit -f 10; exec "$@"' sh "${cmd[@]}" 2> err
   expect "file-size limit: exit status" 2 "$status"
   # The lines that fit whole in 10240 bytes.
-  lines 1000 > all
+  lines 5000 > all
   fit=$(awk '{ n += length($0) + 1; if (n > 10240) exit; k = NR } END { print k }' all)
   expect "file-size limit: standard error" \
     "cos_series: cos_output.dat: File too large (after case $fit)" "$(text err)"
@@ -277,8 +279,8 @@ limits)
 
   # A full disk: a small tmpfs, where the machine lets one be mounted.
   mkdir disk
-  if mount -t tmpfs -o size=16k tmpfs disk 2> /dev/null; then
-    cp cos_input.dat disk/
+  if mount -t tmpfs -o size=64k tmpfs disk 2> /dev/null; then
+    ln -s ../cos_input.dat disk/cos_input.dat
     cd disk
     run "${cmd[@]}" 2> ../err
     cd ..
