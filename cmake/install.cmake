@@ -45,7 +45,14 @@ set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
-  set(CPACK_GENERATOR TGZ DEB)
+  # The .deb's dependencies come from dpkg-shlibdeps (Debian's dpkg-dev).
+  set(CPACK_GENERATOR TGZ)
+  find_program(COS_SERIES_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(COS_SERIES_DPKG_SHLIBDEPS)
+    list(APPEND CPACK_GENERATOR DEB)
+  else()
+    message(STATUS "No dpkg-shlibdeps: cpack makes no .deb")
+  endif()
 endif()
 
 # A Debian package name has no '_'.
