@@ -1,20 +1,50 @@
 # Small INTERFACE targets that carry the project's compile options.
 
+# The Windows results are checked against the text of msvcrt.dll
+# (1.#INF00, -1.#IND00). MSVC links the UCRT, as does a MinGW-w64 made
+# for it, and the UCRT prints infinities and NaN as inf and nan instead.
+if(MSVC)
+  message(FATAL_ERROR "cos_series does not build with MSVC: its Windows output is the text "
+    "of msvcrt.dll, and MSVC's C runtime, the UCRT, prints infinities and NaN differently "
+    "(inf and nan, not 1.#INF00 and -1.#IND00). Use MinGW-w64 with msvcrt "
+    "(cmake/mingw-w64-i686.cmake, preset windows).")
+endif()
+if(MINGW)
+  include(CheckCXXSourceCompiles)
+  check_cxx_source_compiles("#include <stdio.h>\n#ifdef _UCRT\n#error UCRT\n#endif\nint main() { return 0; }"
+    COS_SERIES_MSVCRT)
+  if(NOT COS_SERIES_MSVCRT)
+    message(FATAL_ERROR "This MinGW-w64 links the UCRT, which prints infinities and NaN "
+      "differently from msvcrt.dll, the runtime the Windows output is checked against.")
+  endif()
+endif()
+# The options below are those of g++ and clang++.
+set(_gnu_like GNU Clang AppleClang)
+list(JOIN _gnu_like , _ids)
+set(_gnu_like_genex "$<CXX_COMPILER_ID:${_ids}>")
+if(NOT CMAKE_CXX_COMPILER_ID IN_LIST _gnu_like)
+  message(WARNING "${CMAKE_CXX_COMPILER_ID} gets none of the warning or IEEE 754 options "
+    "(cmake/options.cmake); its results may differ from the g++ build in the last bits.")
+endif()
+
 # Warnings, clean under -Werror with both g++ and clang++.
 add_library(cos_series_warnings INTERFACE)
-target_compile_options(cos_series_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wdouble-promotion
+set(_flags -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wdouble-promotion
   $<$<BOOL:${COS_SERIES_WERROR}>:-Werror>)
+target_compile_options(cos_series_warnings INTERFACE "$<${_gnu_like_genex}:${_flags}>")
 
 # Plain IEEE 754 double arithmetic: each operation rounded on its own,
 # never fused into an FMA, so every build gives the same bits.
 add_library(cos_series_ieee INTERFACE)
-target_compile_options(cos_series_ieee INTERFACE -ffp-contract=off)
-# On 32-bit x86 the x87 would hold intermediates at 80 bits and round
-# them differently; SSE2 rounds each operation to double, as x86-64 does.
+set(_flags -ffp-contract=off)
+# 32-bit x86: SSE2 rounds each operation to double, as x86-64 does, so
+# the Windows build gives the same bits as the 64-bit one; the x87 would
+# hold intermediates at 80 bits and round them twice. It is also why the
+# 32-bit program needs a Pentium 4 or later.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
-  target_compile_options(cos_series_ieee INTERFACE -msse2 -mfpmath=sse)
+  list(APPEND _flags -msse2 -mfpmath=sse)
 endif()
+target_compile_options(cos_series_ieee INTERFACE "$<${_gnu_like_genex}:${_flags}>")
 # MinGW: the formatted streams of the Windows C runtime itself (msvcrt),
 # not MinGW's replacements, so the text is what that runtime gives.
 if(MINGW)
