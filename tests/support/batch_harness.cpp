@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -19,10 +21,40 @@ const char null_device[] = "NUL";
 const char null_device[] = "/dev/null";
 #endif
 
+#ifdef _WIN32
+// A scratch file of this process alone, deleted when closed: msvcrt's
+// tmpfile names can meet those of another process under Wine.
+std::FILE *
+scratch()
+{
+	static unsigned n = 0;
+	char dir[MAX_PATH], name[MAX_PATH + 64];
+	if (GetTempPathA(sizeof dir, dir) == 0)
+		return nullptr;
+	for (int tries = 0; tries < 100; tries++) {
+		std::snprintf(name, sizeof name, "%scos_series_%lu_%u.tmp", dir,
+		    static_cast<unsigned long>(GetCurrentProcessId()), n++);
+		int fd = _open(name, _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY,
+		    _S_IREAD | _S_IWRITE);
+		if (fd != -1)
+			return _fdopen(fd, "w+b");
+		if (errno != EEXIST)
+			return nullptr;
+	}
+	return nullptr;
+}
+#else
+std::FILE *
+scratch()
+{
+	return std::tmpfile();
+}
+#endif
+
 std::FILE *
 holding(const std::string &s)
 {
-	std::FILE *f = std::tmpfile();
+	std::FILE *f = scratch();
 	if (f == nullptr)
 		return nullptr;
 	if (std::fwrite(s.data(), 1, s.size(), f) != s.size() || std::fflush(f) != 0) {
@@ -85,12 +117,12 @@ run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *
 	static case_reader r;
 	static out_file out, tr;
 	batch_run got;
-	std::FILE *res = std::tmpfile(), *err = std::tmpfile();
+	std::FILE *res = scratch(), *err = scratch();
 	std::FILE *trf = nullptr;
 	int trace_fd = -1;
 
 	if (trace == trace_to::capture)
-		trace_fd = (trf = std::tmpfile()) != nullptr ? fileno(trf) : -1;
+		trace_fd = (trf = scratch()) != nullptr ? fileno(trf) : -1;
 	else if (trace == trace_to::failing)
 		trace_fd = open(null_device, O_RDONLY);
 	else if (trace == trace_to::discard)

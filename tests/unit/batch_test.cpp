@@ -86,12 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
     BatchCase{"x_exponent_without_digits", "1\n1 1e 0\n", "", at("2: case 1: x: \"1e\" is not a number\n"), 1},
     BatchCase{"x_exponent_sign_only", "1\n1 1e+ 0\n", "", at("2: case 1: x: \"1e+\" is not a number\n"), 1},
     BatchCase{"x_point_alone", "1\n1 . 0\n", "", at("2: case 1: x: \".\" is not a number\n"), 1},
-    BatchCase{"x_hex_float", "1\n1 0x1p0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
     BatchCase{"x_underflows_to_zero", "1\n1 1e-400 0\n", case1, "", 0},
     BatchCase{"parameter_with_suffix", "1\n1 0 2x\n", "",
         at("2: case 1: parameter: \"2x\" is not a number\n"), 1},
-    BatchCase{"parameter_nan_payload", "1\n1 1 nan(123)\n", "Case 1: cos(1.000) = 0.500000000000\n",
-        "", 0},
+    BatchCase{"x_byte_after_number", "1\n1 2\xff 0\n", "", at("2: case 1: x: \"2\\xff\" is not a number\n"),
+        1},
     // Lines: where the token starts; at the end of the file, the last line.
     BatchCase{"line_after_blank_lines", "1\n\n\n\n1 zero 0\n", "",
         at("5: case 1: x: \"zero\" is not a number\n"), 1},
@@ -130,6 +129,24 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
         1},
     BatchCase{"bom_first_byte_only", "\xef", "", at("1: case count: \"\\xef\" is not an integer\n"), 1}),
     CaseName());
+
+// What a number is: the C library's strtod.  msvcrt reads a d exponent,
+// and no hex or nan forms.
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Numbers, BatchTest, ::testing::Values(
+    BatchCase{"x_d_exponent", "1\n1 1d0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
+    BatchCase{"x_hex_float", "1\n1 0x1p0 0\n", "", at("2: case 1: x: \"0x1p0\" is not a number\n"), 1},
+    BatchCase{"parameter_nan_payload", "1\n1 1 nan(123)\n", "",
+        at("2: case 1: parameter: \"nan(123)\" is not a number\n"), 1}),
+    CaseName());
+#else
+INSTANTIATE_TEST_SUITE_P(Numbers, BatchTest, ::testing::Values(
+    BatchCase{"x_d_exponent", "1\n1 1d0 0\n", "", at("2: case 1: x: \"1d0\" is not a number\n"), 1},
+    BatchCase{"x_hex_float", "1\n1 0x1p0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
+    BatchCase{"parameter_nan_payload", "1\n1 1 nan(123)\n", "Case 1: cos(1.000) = 0.500000000000\n",
+        "", 0}),
+    CaseName());
+#endif
 
 // A trace that cannot be written stops, with its cause kept; every case
 // still gets its line.

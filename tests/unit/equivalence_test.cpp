@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cos_series.h"
+#include "number_text.h"
 #include "support.h"
 
 namespace {
@@ -113,12 +114,27 @@ TEST_P(Equivalence, CosNMatchesPlainSumForEveryN)
 
 // The search written out plainly: both partial sums looked up afresh in
 // every iteration, from the plain sums.
+// The text of the C runtime that the program prints with.  On Windows
+// the C++ headers switch a test's snprintf to MinGW's, whose text for
+// infinities and NaN is not msvcrt's; the program's own format_line is
+// msvcrt's vsnprintf there, and nothing more.
+template <typename... A>
+void
+runtime_text(char (&line)[1024], const char *fmt, A... args)
+{
+#ifdef _WIN32
+	format_line(line, sizeof line, fmt, args...);
+#else
+	std::snprintf(line, sizeof line, fmt, args...);
+#endif
+}
+
 double
 plain_search(double delta, std::vector<double> &plain, std::string &trace)
 {
 	char line[1024];	// %lf of the largest double takes 316 bytes
 	trace = "-------------\n";
-	std::snprintf(line, sizeof line, "Detla: %lf\n", delta);
+	runtime_text(line, "Detla: %lf\n", delta);
 	trace += line;
 	for (int n = 1;; n++) {
 		double c = n == 1 ? 0.0 : at(plain, n);
@@ -126,9 +142,9 @@ plain_search(double delta, std::vector<double> &plain, std::string &trace)
 		double d = c - c1;
 		if (d < 0)
 			d = -d;
-		std::snprintf(line, sizeof line, "CosN: %lf\n", c);
+		runtime_text(line, "CosN: %lf\n", c);
 		trace += line;
-		std::snprintf(line, sizeof line, "CosNMinus1: %lf\n", c1);
+		runtime_text(line, "CosNMinus1: %lf\n", c1);
 		trace += line;
 		if (d > delta)
 			return c;

@@ -24,6 +24,11 @@
 
 #include "number_text.h"
 
+// The comparison is with this C library's snprintf and strtod, which the
+// program's are only on glibc.  With MinGW the test's own (C++) headers
+// switch snprintf to MinGW's, while number_text is msvcrt's there, and
+// nothing more: the case tables and folders pin that text.
+#ifdef __GLIBC__
 namespace {
 
 using namespace std::string_literals;
@@ -587,7 +592,7 @@ public:
 	std::string digits(std::size_t n)
 	{
 		std::string t = sign();
-		std::size_t dot = rng_() % 3 == 0 ? n + 1 : rng_() % (n + 1);
+		std::size_t dot = rng_() % 3 == 0 ? n + 1 : static_cast<std::size_t>(rng_() % (n + 1));
 		int zeros = rng_() % 4 == 0 ? static_cast<int>(rng_() % 5) : 0;
 		t.append(static_cast<std::size_t>(zeros), '0');
 		for (std::size_t i = 0; i < n; i++) {
@@ -601,7 +606,7 @@ public:
 			t += rng_() % 2 ? 'e' : 'E';
 			t += sign();
 			int e = static_cast<int>(rng_() % 700);
-			t += std::string(rng_() % 4 == 0 ? rng_() % 20 : 0, '0') + std::to_string(e);
+			t += std::string(rng_() % 4 == 0 ? static_cast<std::size_t>(rng_() % 20) : 0, '0') + std::to_string(e);
 		}
 		return t;
 	}
@@ -623,7 +628,7 @@ public:
 	{
 		static const char alphabet[] = "0123456789012345+-..eE x,ni\0"
 		    "ap";
-		std::size_t n = 1 + rng_() % 12;
+		std::size_t n = 1 + static_cast<std::size_t>(rng_() % 12);
 		std::string t;
 		for (std::size_t i = 0; i < n; i++)
 			t += alphabet[rng_() % (sizeof alphabet - 1)];
@@ -652,7 +657,7 @@ TEST(ReadReal, DigitStrings)
 {
 	Tokens gen(13);
 	for (int i = 0; i < 300000; i++) {
-		std::size_t n = i % 10 == 0 ? 1 + gen.rng()() % 800 : 1 + gen.rng()() % 25;
+		std::size_t n = 1 + static_cast<std::size_t>(gen.rng()() % (i % 10 == 0 ? 800 : 25));
 		ASSERT_TRUE(same_reading(gen.digits(n)));
 	}
 }
@@ -663,7 +668,7 @@ TEST(ReadReal, ShortDecimals)
 {
 	Tokens gen(15);
 	for (int i = 0; i < 600000; i++) {
-		std::string t = gen.digits(1 + gen.rng()() % 19);
+		std::string t = gen.digits(1 + static_cast<std::size_t>(gen.rng()() % 19));
 		std::size_t e = t.find_first_of("eE");
 		if (e != std::string::npos)
 			t.resize(e);
@@ -830,7 +835,7 @@ TEST(ReadReal, RoundingModes)
 	for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
 		ASSERT_EQ(std::fesetround(mode), 0);
 		for (int i = 0; i < 2000; i++) {
-			auto r = same_reading(gen.digits(1 + gen.rng()() % 30));
+			auto r = same_reading(gen.digits(1 + static_cast<std::size_t>(gen.rng()() % 30)));
 			if (!r) {
 				std::fesetround(FE_TONEAREST);
 				FAIL() << "rounding mode " << mode << ": " << r.message();
@@ -841,3 +846,4 @@ TEST(ReadReal, RoundingModes)
 }
 
 }  // namespace
+#endif
