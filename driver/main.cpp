@@ -43,6 +43,13 @@ static const int stop_signals[] = {
 };
 
 static const char usage[] = "usage: cos_series [--help | --version]\n";
+static const char help[] =
+    "Reads the cases in cos_input.dat in the working directory and writes\n"
+    "one result line per case to cos_output.dat; type-2 cases also trace\n"
+    "their search on standard output.\n"
+    "Exit status: 0 every case written, 1 a malformed case file, 2 a file\n"
+    "or stream that cannot be opened, read or written, 64 a bad argument.\n"
+    "See man cos_series.\n";
 
 /*
  * --help and --version; anything else is refused, since a file name
@@ -72,14 +79,10 @@ run_arguments(int argc, char *argv[], batch_files &f, int &status)
 	}
 	if (strcmp(argv[1], "--version") == 0)
 		fputs("cos_series " COS_SERIES_VERSION "\n", stdout);
-	else
-		fputs(usage, stdout), fputs(
-		    "Reads the cases in cos_input.dat in the working directory and writes\n"
-		    "one result line per case to cos_output.dat; type-2 cases also trace\n"
-		    "their search on standard output.\n"
-		    "Exit status: 0 every case written, 1 a malformed case file, 2 a file\n"
-		    "or stream that cannot be opened, read or written, 64 a bad argument.\n"
-		    "See man cos_series.\n", stdout);
+	else {
+		fputs(usage, stdout);
+		fputs(help, stdout);
+	}
 	status = status_ok;
 	if (fflush(stdout) == EOF || ferror(stdout)) {
 		warnmsg(f, "standard output: %s", strerror(errno));
