@@ -279,7 +279,7 @@ flush_results(batch_files &f, int status)
 
 	if (out_flush(o))
 		return status;
-	if (o.regular)
+	if (o.cut_back)
 		warnmsg(f, "%s: %s (after case %d)", f.outname,
 		    strerror(o.errnum), static_cast<int>(o.kept_tag));
 	else

@@ -153,6 +153,30 @@ catch_signals()
 #endif
 }
 
+/*
+ * Holds the stop signals back, or lets them through again.  Windows runs
+ * its handler on another thread, which cannot be held back so.
+ */
+static void
+hold_stops(bool hold)
+{
+#ifndef _WIN32
+	static sigset_t before;
+	sigset_t set;
+
+	if (!hold) {
+		sigprocmask(SIG_SETMASK, &before, nullptr);
+		return;
+	}
+	sigemptyset(&set);
+	for (int sig : stop_signals)
+		sigaddset(&set, sig);
+	sigprocmask(SIG_BLOCK, &set, &before);
+#else
+	(void)hold;
+#endif
+}
+
 /* Why fd may not be used: it is also standard output or error; or null. */
 static const char *
 shared_with_std(int fd)
@@ -198,6 +222,7 @@ open_result(int in, const char *&why)
 {
 	struct stat st;
 	int fd, e;
+	bool ok;
 
 	why = nullptr;
 	if ((fd = open_alone_checked(why)) == -1)
@@ -206,10 +231,14 @@ open_result(int in, const char *&why)
 		why = "is the case file";
 	if (why == nullptr)
 		why = shared_with_std(fd);
-	if (why == nullptr && !stop_signal && fstat(fd, &st) == 0 &&
-	    (!S_ISREG(st.st_mode) || truncate_to_zero(fd) == 0))
-		return fd;
+	/* A stop that comes now waits until the file is truncated or not. */
+	hold_stops(true);
+	ok = why == nullptr && !stop_signal && fstat(fd, &st) == 0 &&
+	    (!S_ISREG(st.st_mode) || truncate_to_zero(fd) == 0);
 	e = errno;
+	hold_stops(false);
+	if (ok)
+		return fd;
 	close(fd);
 	errno = e;
 	return -1;
@@ -247,7 +276,7 @@ run_files(batch_files &f, out_file &result)
 		if (stop_signal)
 			break;
 		if ((fd = open_result(fileno(in), why)) != -1) {
-			out_init(result, fd);
+			out_init(result, fd, true);
 			f.out = &result;
 			status = run_batch(f, r);
 		} else if (why != nullptr)
@@ -282,7 +311,7 @@ main(int argc, char *argv[])
 	/* With no standard descriptors held, nothing can be reported. */
 	if (!run_arguments(argc, argv, f, status) && guard_std_descriptors()) {
 		catch_signals();
-		out_init(trace, 1);
+		out_init(trace, 1, false);
 		f.trace = &trace;
 		status = finish_trace(f, run_files(f, result));
 		if (stop_signal) {

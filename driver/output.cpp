@@ -68,10 +68,14 @@ write_errno(void)
 
 /*
  * Lines are written in binary, with the platform's line end added here,
- * so that the bytes counted are the bytes in the file.
+ * so that the bytes counted are the bytes in the file.  Only a regular
+ * file that is the program's own, opened and truncated by it, is cut back
+ * after a failure: the offsets of another's descriptor (standard output
+ * opened for appending, or shared with standard error) are not the bytes
+ * that this stream wrote.
  */
 void
-out_init(out_file &o, int fd)
+out_init(out_file &o, int fd, bool own)
 {
 	struct stat st;
 
@@ -82,7 +86,7 @@ out_init(out_file &o, int fd)
 #else
 	o.kept = lseek(fd, 0, SEEK_CUR);
 #endif
-	o.regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && o.kept >= 0;
+	o.cut_back = own && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && o.kept >= 0;
 	if (o.kept < 0)
 		o.kept = 0;
 	o.errnum = 0;
@@ -148,7 +152,7 @@ keep(out_file &o, size_t done)
 	o.kept += static_cast<int64_t>(end);
 	if (k > 0)
 		o.kept_tag = o.tag[k - 1];
-	if (o.errnum != 0 && o.regular)
+	if (o.errnum != 0 && o.cut_back)
 		cut_back(o.fd, o.kept);
 	o.len = o.nlines = 0;
 }

@@ -1,9 +1,10 @@
 /*
  * A stream written in whole lines, through a buffer of its own, straight
  * to its descriptor.  A write that a signal breaks off is carried on, so
- * that an interruption never cuts a line.  After a failed write a regular
- * file is cut back to the end of its last whole line, and nothing more is
- * written to the stream.  On Windows each line ends in CR LF.
+ * that an interruption never cuts a line.  After a failed write the
+ * program's own regular file is cut back to the end of its last whole
+ * line, and nothing more is written to the stream.  On Windows each line
+ * ends in CR LF.
  */
 #ifndef OUTPUT_H
 #define OUTPUT_H
@@ -17,7 +18,7 @@ enum { out_line_max = 1024 };
 /* Plain data, set up by out_init, so that a static one needs no constructor. */
 struct out_file {
 	int fd;
-	bool regular;		/* can be cut back after a failure */
+	bool cut_back;		/* cut back to whole lines after a failure */
 	int errnum;		/* the first write error; 0 while none */
 	int64_t kept;		/* bytes of whole lines in the file */
 	int32_t kept_tag;	/* the tag of the last of those lines */
@@ -27,7 +28,7 @@ struct out_file {
 	int32_t tag[1 << 11];
 };
 
-void out_init(out_file &o, int fd);
+void out_init(out_file &o, int fd, bool own);
 char *out_room(out_file &o);
 void out_commit(out_file &o, size_t n, int32_t tag);
 void out_line(out_file &o, const char *s, size_t n, int32_t tag);

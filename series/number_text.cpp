@@ -300,8 +300,12 @@ vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
 bool
 read_real(const char *s, size_t n, double *v)
 {
-	if (fast_real(s, n, v) && plain_numbers())
+	double d;
+
+	if (fast_real(s, n, &d) && plain_numbers()) {
+		*v = d;
 		return true;
+	}
 	return strtod_token(s, n, v);
 }
 

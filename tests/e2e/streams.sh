@@ -277,6 +277,23 @@ limits)
   whole_lines "file-size limit" err '\n' cos_output.dat \
     "cos_series: cos_output.dat: File too large (after case <n>)"
 
+  # Standard output appended to a log under the same limit: the trace
+  # fails, and the log keeps every byte it had, since only the program's
+  # own result file is ever cut back.
+  awk 'BEGIN { for (i = 0; i < 1000; i++) printf "log line %05d of another program\n", i }' > log
+  cp log log.before
+  awk 'BEGIN { n = 600; print n; for (i = 0; i < n; i++) print "2 0 -1" }' > cos_input.dat
+  run bash -c 'ulimit -f 30; exec "$@" >> log' sh "${cmd[@]}" 2> err
+  expect "appended log: exit status" 2 "$status"
+  expect "appended log: standard error" "cos_series: standard output: File too large" "$(text err)"
+  if ! cmp -s -n "$(wc -c < log.before)" log.before log || [ "$(wc -c < log)" -lt "$(wc -c < log.before)" ]; then
+    echo "appended log: the log lost bytes it had"
+    failures=$((failures + 1))
+  fi
+  awk 'BEGIN { for (i = 1; i <= 600; i++) printf "Case %d: cos(0.000) = 0.000000000000\n", i }' > want
+  cmp -s want cos_output.dat || { echo "appended log: the result file is not all 600 lines"; failures=$((failures + 1)); }
+  batch 5000 > cos_input.dat
+
   # A full disk: a small tmpfs, where the machine lets one be mounted.
   mkdir disk
   if mount -t tmpfs -o size=64k tmpfs disk 2> /dev/null; then

@@ -57,7 +57,7 @@ TEST_P(CutBack, OnlyWholeLinesStay)
 	static out_file o;
 	std::FILE *f = std::tmpfile();
 	ASSERT_NE(nullptr, f);
-	out_init(o, fileno(f));
+	out_init(o, fileno(f), true);
 	char line[64];
 	for (int i = 1; i <= 10; i++) {
 		int n = std::snprintf(line, sizeof line, "Case %d: cos(0.000) = 1.00000000000%s\n", i,
@@ -72,7 +72,7 @@ TEST_P(CutBack, OnlyWholeLinesStay)
 	}
 	EXPECT_FALSE(ok);
 	EXPECT_EQ(EFBIG, o.errnum);
-	EXPECT_TRUE(o.regular);
+	EXPECT_TRUE(o.cut_back);
 	EXPECT_EQ(c.lines_kept, o.kept_tag);
 	EXPECT_EQ(36 * c.lines_kept, o.kept);
 	std::string text;
