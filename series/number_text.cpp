@@ -85,22 +85,29 @@ is_digit(char c)
 	return c >= '0' && c <= '9';
 }
 
-/* v in decimal, as "%d" prints it, INT_MIN included; at most 11 bytes. */
+/* u in decimal digits, at most 20 bytes. */
 char *
-put_int(char *p, int v)
+put_decimal(char *p, uint64_t u)
 {
-	char digits[10];
-	char *d = digits + sizeof digits;
-	unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+	char digits[20], *d = digits + sizeof digits;
 
 	do
 		*--d = static_cast<char>('0' + u % 10);
 	while ((u /= 10) != 0);
-	if (v < 0)
-		*p++ = '-';
 	size_t len = static_cast<size_t>(digits + sizeof digits - d);
 	memcpy(p, d, len);
 	return p + len;
+}
+
+/* v in decimal, as "%d" prints it, INT_MIN included; at most 11 bytes. */
+char *
+put_int(char *p, int v)
+{
+	unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+
+	if (v < 0)
+		*p++ = '-';
+	return put_decimal(p, u);
 }
 
 /*
@@ -116,7 +123,6 @@ char *
 put_fixed(char *p, double v, int prec)
 {
 	uint64_t bits, m, q = 0, i;
-	char digits[20], *d = digits + sizeof digits;
 
 	memcpy(&bits, &v, sizeof bits);
 	if (bits >> 63) {
@@ -150,12 +156,7 @@ put_fixed(char *p, double v, int prec)
 			}
 		}
 	}
-	do
-		*--d = static_cast<char>('0' + i % 10);
-	while ((i /= 10) != 0);
-	size_t n = static_cast<size_t>(digits + sizeof digits - d);
-	memcpy(p, d, n);
-	p += n;
+	p = put_decimal(p, i);
 	if (prec > 0) {
 		*p++ = '.';
 		for (int j = prec - 1; j >= 0; j--) {
