@@ -227,10 +227,7 @@ open_result(int in, const char *&why)
 	why = nullptr;
 	if ((fd = open_alone_checked(why)) == -1)
 		return fd;
-	if (why == nullptr && same_file(fd, in))
-		why = "is the case file";
-	if (why == nullptr)
-		why = shared_with_std(fd);
+	why = same_file(fd, in) ? "is the case file" : shared_with_std(fd);
 	/* A stop that comes now waits until the file is truncated or not. */
 	hold_stops(true);
 	ok = why == nullptr && !stop_signal && fstat(fd, &st) == 0 &&
