@@ -190,6 +190,19 @@ public:
 
 	double subnormal() { return from_bits((rng_() & 0x800fffffffffffffu)); }
 
+	// A double of a binary exponent from -140 to 64, either sign: a
+	// power of two, or a significand whose last bits are zeros, so that
+	// the fraction's last bit 2^-k takes every place from 2^0 to past
+	// the fast path's 2^-128, and the integer part reaches 2^63.
+	double binade()
+	{
+		int e = static_cast<int>(rng_() % 205) - 140;
+		unsigned zeros = rng_() % 4 == 0 ? 52 : static_cast<unsigned>(rng_() % 53);
+		std::uint64_t m = ((rng_() >> 11) | std::uint64_t{1} << 52) >> zeros << zeros;
+		double v = std::ldexp(static_cast<double>(m), e - 52);
+		return rng_() % 2 ? -v : v;
+	}
+
 	double huge()
 	{
 		return std::uniform_real_distribution<double>(1e300, DBL_MAX)(rng_) *
@@ -294,6 +307,12 @@ TEST(FormatLine, HandWorked)
 	    {text("%lf", std::numeric_limits<double>::quiet_NaN()), "nan"},
 	    {text("%lf", -std::numeric_limits<double>::quiet_NaN()), "-nan"},
 	    {text("%.3lf", 1e22), "10000000000000000000000.000"},
+	    {text("%.13lf", 0x1.4p-44), "0.0000000000001"},	// 7.1e-14; its last bit 2^-96
+	    {text("%.17f", 1 + 0x1p-52), "1.00000000000000022"},	// the fraction 2^-52
+	    {text("%.17lf", -0x1.fffffffffffffp62), "-9223372036854774784.00000000000000000"},
+	    {text("%.17f", 0.1), "0.10000000000000001"},	// 0.1000000000000000055511...
+	    {text("%.18f", 0.1), "0.100000000000000006"},
+	    {text("%.20f", 0.1), "0.10000000000000000555"},
 	    {text("%.0f", 0x1p70), "1180591620717411303424"},
 	    {text("%d", INT_MIN), "-2147483648"},
 	    {text("%d", INT_MAX), "2147483647"},
@@ -334,6 +353,45 @@ TEST(FormatLine, TiesAndNeighbours)
 			ASSERT_TRUE(same_at_each_precision(std::nextafter(d, -inf)));
 		}
 }
+
+// "%.Nf", or "%.Nlf" for odd N.
+std::string
+fixed_format(int prec)
+{
+	char buf[16];
+	std::snprintf(buf, sizeof buf, "%%.%d%s", prec, prec % 2 ? "lf" : "f");
+	return buf;
+}
+
+std::string
+precision_name(const ::testing::TestParamInfo<int> &info)
+{
+	char buf[16];
+	std::snprintf(buf, sizeof buf, "p%d", info.param);
+	return buf;
+}
+
+// Every precision that the fast path takes, 0 to 17, on its own: binary
+// and decimal ties at that precision, the binades, each with its
+// neighbours, and values of every kind.
+class FastPrecision : public ::testing::TestWithParam<int> {};
+
+TEST_P(FastPrecision, AsSnprintf)
+{
+	int p = GetParam();
+	std::string fmt = fixed_format(p);
+	Values gen(100 + static_cast<std::uint64_t>(p));
+	for (int i = 0; i < 20000; i++) {
+		for (double v : {gen.tie(p), gen.decimal_tie(p), gen.binade()}) {
+			ASSERT_TRUE(same_text(fmt.c_str(), v));
+			ASSERT_TRUE(same_text(fmt.c_str(), std::nextafter(v, inf)));
+			ASSERT_TRUE(same_text(fmt.c_str(), std::nextafter(v, -inf)));
+		}
+		ASSERT_TRUE(same_text(fmt.c_str(), gen.mixed()));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, FastPrecision, ::testing::Range(0, 18), precision_name);
 
 TEST(FormatLine, SpecialValues)
 {
