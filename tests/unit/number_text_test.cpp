@@ -109,6 +109,17 @@ described(const char *s)
 
 constexpr std::size_t text_max = 8192;
 
+// The format and the arguments, for messages.
+template <typename... A>
+std::string
+call(const char *fmt, A... args)
+{
+	std::ostringstream os;
+	os << "format " << described(fmt) << ", arguments";
+	((os << ' ' << described(args)), ...);
+	return os.str();
+}
+
 // format_line(fmt, args...) against snprintf: the same length and bytes.
 template <typename... A>
 ::testing::AssertionResult
@@ -121,12 +132,8 @@ same_text(const char *fmt, A... args)
 	if (wn == gn && (wn < 0 || (static_cast<std::size_t>(wn) < text_max &&
 	    std::memcmp(want, got, static_cast<std::size_t>(wn) + 1) == 0)))
 		return ::testing::AssertionSuccess();
-	std::ostringstream os;
-	os << "format " << described(fmt) << ", arguments";
-	((os << ' ' << described(args)), ...);
-	os << "\n  snprintf:    " << wn << ' ' << described(want)
-	   << "\n  format_line: " << gn << ' ' << described(got);
-	return ::testing::AssertionFailure() << os.str();
+	return ::testing::AssertionFailure() << call(fmt, args...) << "\n  snprintf:    " << wn
+	    << ' ' << described(want) << "\n  format_line: " << gn << ' ' << described(got);
 }
 
 // The same at every precision the program prints, and at 0.
@@ -427,7 +434,8 @@ TEST(FormatLine, OtherFormats)
 {
 	const char *one_double[] = {"%5.2f", "%-12.3lf|", "%+f", "% f", "%#.0f", "%010.3f",
 	    "%e", "%.3e", "%g", "%a", "%F", "%.f", "%.lf", "%.3000f", "%.1500f",
-	    "%.00003lf", "x%.3lfy", "%lf%%%lf", "%"};
+	    "%.00003lf", "x%.3lfy", "%lf%%%lf", "%", "%.18f", "%.18lf", "%.19f", "%.20f",
+	    "%.30lf", "%.99f", "%.017f", "%.0018f"};
 	const char *one_int[] = {"%5d", "%-5d|", "%+d", "% d", "%05d", "%x", "%u", "%i", "%.3d",
 	    "%hd", "%c", "%d%", "%d%l", "%%%d%%", "%'d"};
 	for (const char *fmt : one_double)
@@ -448,33 +456,111 @@ TEST(FormatLine, OtherFormats)
 	ASSERT_TRUE(same_text("plain text, no conversion\n", 0));
 }
 
-// A buffer of every size from 0 to past the line: the same bytes in it
-// and around it, and the full length returned.
+// Room for the lines that are cut, guard bytes included.
+constexpr std::size_t cut_max = 512;
+
+// fmt with args, cut to every size from 0 to 2 past the line (past 64,
+// only those from 64 below its length on), into a buffer with a guard
+// byte before it and guard bytes after it: the full length, the bytes
+// that snprintf leaves in the same size, and the guard bytes untouched.
+template <typename... A>
+::testing::AssertionResult
+same_cuts(const char *fmt, A... args)
+{
+	static char want[cut_max], got[cut_max];
+	int len = std::snprintf(nullptr, 0, fmt, args...);
+	int n = format_line(nullptr, 0, fmt, args...);
+	if (n != len)
+		return ::testing::AssertionFailure() << call(fmt, args...) << ", no buffer: snprintf "
+		    << len << ", format_line " << n;
+	std::size_t last = std::min(static_cast<std::size_t>(len) + 2, cut_max - 2);
+	for (std::size_t size = 0; size <= last;
+	     size = size == 64 && last > 128 ? last - 64 : size + 1) {
+		std::memset(want, 0x7f, sizeof want);
+		std::memset(got, 0x7f, sizeof got);
+		int wn = std::snprintf(want + 1, size, fmt, args...);
+		int gn = format_line(got + 1, size, fmt, args...);
+		const char *past = std::find_if(got + 1 + size, got + sizeof got,
+		    [](char c) { return c != 0x7f; });
+		if (wn == gn && got[0] == 0x7f && past == got + sizeof got &&
+		    std::memcmp(want, got, sizeof want) == 0)
+			continue;
+		auto r = ::testing::AssertionFailure() << call(fmt, args...) << ", size " << size;
+		if (got[0] != 0x7f || past != got + sizeof got)
+			r << ", written outside the buffer";
+		return r << "\n  snprintf:    " << wn << ' ' << shown(want, size + 2)
+		    << "\n  format_line: " << gn << ' ' << shown(got, size + 2);
+	}
+	return ::testing::AssertionSuccess();
+}
+
+// Lines of literal text alone ('%%' included) cut short.
+TEST(FormatLine, TruncationOfText)
+{
+	for (const char *fmt : {"", "x", "%%", "plain text, no conversion\n", "100%% sure\n",
+	         "%%%%%%"})
+		ASSERT_TRUE(same_cuts(fmt, 0));
+}
+
+// Lines with a "%d" alone, at the end and before text, cut short: the
+// longest, INT_MIN, fills 11 bytes.
+TEST(FormatLine, TruncationOfInts)
+{
+	Values gen(9);
+	for (const char *fmt : {"%d", "%d\n", "Case %d: ", "%%%d"}) {
+		for (int v : {INT_MIN, INT_MIN + 1, -1000000000, -999999999, -1, 0, 9, 10, 999999999,
+		         1000000000, INT_MAX})
+			ASSERT_TRUE(same_cuts(fmt, v));
+		for (int i = 0; i < 100; i++)
+			ASSERT_TRUE(same_cuts(fmt, gen.any_int()));
+	}
+}
+
+// A "%f" line at each precision, those past the fast path's too, cut
+// short: the "%f" alone, between text, and before more text than the
+// fast path needs room for, so that it writes the number and then meets
+// the end.  The longest text the fast path writes, 38 bytes, is a "%.17f"
+// of -(2^63 - 2^10).
+class CutPrecision : public ::testing::TestWithParam<int> {};
+
+TEST_P(CutPrecision, AtEverySize)
+{
+	int p = GetParam();
+	std::string alone = fixed_format(p), framed = "x = " + alone + "\n",
+	    tailed = alone + " and then more text than the room for a number\n";
+	Values gen(200 + static_cast<std::uint64_t>(p));
+	std::vector<double> vals = {0.0, -0.0, 0.5, -1.5, 0.0625, 9.9999995, 1e18, -1e18,
+	    0x1.fffffffffffffp62, -0x1.fffffffffffffp62, 0x1p63, -0x1p63, 1e22, DBL_MAX, -DBL_MAX,
+	    DBL_TRUE_MIN, -DBL_MIN, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
+	    -std::numeric_limits<double>::quiet_NaN()};
+	for (int i = 0; i < 50; i++) {
+		vals.push_back(gen.mixed());
+		vals.push_back(gen.tie(p));
+		vals.push_back(gen.binade());
+	}
+	for (double v : vals) {
+		ASSERT_TRUE(same_cuts(alone.c_str(), v));
+		ASSERT_TRUE(same_cuts(framed.c_str(), v));
+		ASSERT_TRUE(same_cuts(tailed.c_str(), v));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, CutPrecision, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+    10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30), precision_name);
+
+// The program's own lines cut short, and one with a conversion that is
+// vsnprintf's.
 TEST(FormatLine, Truncation)
 {
 	Values gen(6);
-	auto check = [](std::size_t size, const char *fmt, int i, double x, double y) {
-		char want[512], got[512];
-		std::memset(want, 0x7f, sizeof want);
-		std::memset(got, 0x7f, sizeof got);
-		int wn = std::snprintf(want + 1, size, fmt, i, x, y);
-		int gn = format_line(got + 1, size, fmt, i, x, y);
-		if (wn == gn && std::memcmp(want, got, sizeof want) == 0)
-			return ::testing::AssertionSuccess();
-		return ::testing::AssertionFailure()
-		    << "size " << size << ", " << described(x) << ", " << described(y) << ": snprintf "
-		    << wn << ' ' << shown(want, sizeof want) << ", format_line " << gn << ' '
-		    << shown(got, sizeof got);
-	};
 	for (int k = 0; k < 200; k++) {
 		int i = gen.any_int();
 		double x = gen.mixed(), y = gen.mixed();
-		const char *fmt = k % 2 ? "Case %d: cos(%.3lf) = %.12lf\n" : "%d %%x%.1lf %5.1f";
-		int len = std::snprintf(nullptr, 0, fmt, i, x, y);
-		ASSERT_EQ(format_line(nullptr, 0, fmt, i, x, y), len);
-		for (std::size_t size = 0; size <= static_cast<std::size_t>(len) + 2 && size < 510;
-		     size++)
-			ASSERT_TRUE(check(size, fmt, i, x, y));
+		ASSERT_TRUE(same_cuts("Case %d: cos(%.3lf) = %.12lf\n", i, x, y));
+		ASSERT_TRUE(same_cuts("Detla: %lf\n", x));
+		ASSERT_TRUE(same_cuts("CosN: %lf\n", y));
+		ASSERT_TRUE(same_cuts("CosNMinus1: %lf\n", x));
+		ASSERT_TRUE(same_cuts("%d %%x%.1lf %5.1f", i, x, y));
 	}
 }
 
