@@ -22,6 +22,13 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <ftw.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "number_text.h"
 
 // The comparison is with this C library's snprintf and strtod, which the
@@ -582,37 +589,63 @@ TEST(FormatLine, RoundingModes)
 	}
 }
 
-// A locale with a decimal comma, if one is installed.  To run the test
-// without one: localedef -i de_DE -f UTF-8 DIR/de_DE.UTF-8, then run the
-// tests with LOCPATH=DIR.
-const char *
-comma_locale()
-{
-	for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-	         "de_DE", "fr_FR", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
-		const char *old = std::setlocale(LC_NUMERIC, nullptr);
-		std::string saved = old != nullptr ? old : "C";
-		if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-			bool comma = std::strcmp(std::localeconv()->decimal_point, ".") != 0;
-			std::setlocale(LC_NUMERIC, saved.c_str());
-			if (comma)
-				return name;
-		}
+// A decimal comma, from a locale of the test's own, so that the test
+// runs wherever glibc does: de_DE, compiled by localedef into a scratch
+// folder that LOCPATH then names.  localedef comes with glibc (libc-bin),
+// the locale's source with the locales package.
+class NumberText : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		const char *tmp = std::getenv("TMPDIR");
+		std::string t = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+		    "/cos_series_locale.XXXXXX";
+		ASSERT_NE(nullptr, mkdtemp(t.data())) << t << ": " << std::strerror(errno);
+		dir_ = t;
+		std::string out = dir_ + "/de_DE.UTF-8";
+		const char *argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
+		pid_t pid;
+		int err = posix_spawnp(&pid, "localedef", nullptr, nullptr,
+		    const_cast<char *const *>(argv), environ);
+		ASSERT_EQ(0, err) << "localedef: " << std::strerror(err);
+		int status;
+		ASSERT_EQ(pid, waitpid(pid, &status, 0)) << std::strerror(errno);
+		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		    << "localedef -i de_DE -f UTF-8 " << out << ": status " << status;
+		const char *old = std::getenv("LOCPATH");
+		had_locpath_ = old != nullptr;
+		if (had_locpath_)
+			saved_locpath_ = old;
+		ASSERT_EQ(0, setenv("LOCPATH", dir_.c_str(), 1));
+		saved_locale_ = std::setlocale(LC_NUMERIC, nullptr);
 	}
-	return nullptr;
-}
 
-TEST(NumberText, DecimalComma)
+	void TearDown() override
+	{
+		if (!saved_locale_.empty())
+			std::setlocale(LC_NUMERIC, saved_locale_.c_str());
+		if (had_locpath_)
+			setenv("LOCPATH", saved_locpath_.c_str(), 1);
+		else
+			unsetenv("LOCPATH");
+		if (!dir_.empty())
+			nftw(dir_.c_str(), [](const char *path, const struct stat *, int, struct FTW *) {
+				return std::remove(path);
+			}, 8, FTW_DEPTH | FTW_PHYS);
+	}
+
+	std::string dir_, saved_locale_, saved_locpath_;
+	bool had_locpath_ = false;
+};
+
+TEST_F(NumberText, DecimalComma)
 {
-	const char *name = comma_locale();
-	if (name == nullptr)
-		GTEST_SKIP() << "no locale with a decimal comma is installed";
-	std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-	std::setlocale(LC_NUMERIC, name);
+	ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+	ASSERT_STREQ(",", std::localeconv()->decimal_point);
 	auto r = same_lines(7, 0.0625, -1.5);
 	double v = 0;
 	bool dot = read_real("1.5", 3, &v), comma = read_real("1,5", 3, &v);
-	std::setlocale(LC_NUMERIC, saved.c_str());
+	std::setlocale(LC_NUMERIC, saved_locale_.c_str());
 	EXPECT_TRUE(r);
 	EXPECT_FALSE(dot);
 	EXPECT_TRUE(comma);
@@ -971,8 +1004,8 @@ TEST(ReadReal, Extremes)
 		ASSERT_TRUE(same_reading(t));
 }
 
-// strtod rounds as the rounding mode says; from_chars does not, so the
-// fast path must step aside.
+// strtod rounds as the rounding mode says; the fast path is proven for
+// rounding to nearest alone, so it must step aside.
 TEST(ReadReal, RoundingModes)
 {
 	Tokens gen(17);
