@@ -139,6 +139,7 @@ run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *
 		}
 		read_result start = reader_start(r, in, stop);
 		if (start == read_stop) {
+			got.stopped_at_start = true;
 			got.status = status_ok;
 			got.ok = true;
 		} else if (start == read_ok) {

@@ -23,6 +23,7 @@ struct batch_run {
 	int status = -1;
 	std::int32_t cases_done = 0;
 	int trace_errnum = 0;
+	bool stopped_at_start = false;	// reader_start gave read_stop: no batch ran
 	bool ok = false;		// the scratch streams worked
 };
 

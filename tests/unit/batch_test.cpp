@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
     BatchCase{"count_int_max_plus_one", "2147483648", "",
         at("1: case count: \"2147483648\" is out of range\n"), 1},
     BatchCase{"count_int_min", "-2147483648", "", at("1: case count: -2147483648 is negative\n"), 1},
+    BatchCase{"count_minus_one", "-1\n1 0 0\n", "", at("1: case count: -1 is negative\n"), 1},
     BatchCase{"count_int_min_minus_one", "-2147483649", "",
         at("1: case count: \"-2147483649\" is out of range\n"), 1},
     BatchCase{"count_int_min_then_a_digit", "-21474836489", "",
@@ -162,18 +163,42 @@ TEST(BatchTrace, FailingTraceStopsButTheBatchGoesOn)
 	EXPECT_EQ(3, got.cases_done);
 }
 
-// A stop asked for before the count is read ends the batch with no line
-// and no message: the caller reports it.
-TEST(BatchStop, StopsBeforeTheNextRead)
+// A stop asked for before the count is read ends the batch at the start,
+// before it runs, on each of the reader's ways past a byte-order mark:
+// no line and no message; the caller reports it.
+struct StopCase {
+	const char *name;
+	std::string input;
+};
+
+void
+PrintTo(const StopCase &c, std::ostream *os)
 {
-	static volatile std::sig_atomic_t stop = SIGINT;
-	batch_run got = run_batch_on("1\n1 0 0\n", trace_to::none, &stop);
+	*os << c.name;
+}
+
+class BatchStopTest : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(BatchStopTest, StopsBeforeTheNextRead)
+{
+	static volatile std::sig_atomic_t stop;
+	stop = SIGINT;
+	batch_run got = run_batch_on(GetParam().input, trace_to::none, &stop);
 	ASSERT_TRUE(got.ok);
+	EXPECT_TRUE(got.stopped_at_start);
 	EXPECT_EQ("", got.out);
 	EXPECT_EQ("", got.err);
 	EXPECT_EQ(status_ok, got.status);
 	EXPECT_EQ(0, got.cases_done);
 }
+
+INSTANTIATE_TEST_SUITE_P(Start, BatchStopTest, ::testing::Values(
+    StopCase{"plain", "1\n1 0 0\n"},
+    StopCase{"bom", "\xef\xbb\xbf" "1\n1 0 0\n"},
+    StopCase{"bom_cut_short", "\xef\xbb" "1\n1 0 0\n"},
+    StopCase{"bom_cut_at_the_end", "\xef\xbb"},
+    StopCase{"empty", ""}),
+    CaseName());
 
 #ifdef __GLIBC__
 // A case file that gives its bytes up to a point and then fails: a read
