@@ -8,10 +8,14 @@
 
 /*
  * The fast path needs glibc, whose printf and strtod it is proven equal
- * to, and 128-bit integers.  Everywhere else, and in particular with
- * MinGW, which must keep msvcrt's text, the C library does it all.
+ * to, 128-bit integers, and double arithmetic done in double
+ * (FLT_EVAL_METHOD 0): fast_real's one product or quotient must be
+ * rounded once, to double, as strtod rounds.  Everywhere else, and in
+ * particular with MinGW, which must keep msvcrt's text, the C library
+ * does it all.
  */
-#if defined(__GLIBC__) && defined(__SIZEOF_INT128__)
+#if defined(__GLIBC__) && defined(__SIZEOF_INT128__) && defined(FLT_EVAL_METHOD) && \
+    FLT_EVAL_METHOD == 0
 #define NUMBER_TEXT_FAST 1
 #include <langinfo.h>
 #include <stdlib.h>
@@ -57,7 +61,10 @@ const double pow10_dbl[23] = {
 	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
 
-/* put_fixed writes a sign, 19 digits, a point and 17 more at the most. */
+/*
+ * The room that a "%f" wants: put_fixed writes 38 bytes at the most, a
+ * sign, 19 digits, a point and 17 more; 2 are to spare.
+ */
 constexpr long fixed_max = 40;
 
 /* 2^63, the bound of put_fixed's exact integer part. */
@@ -65,14 +72,16 @@ constexpr double two63 = 9223372036854775808.0;
 
 /*
  * Whether printf and strtod treat numbers as the fast path does: '.' as
- * the decimal point (LC_NUMERIC), and rounding to nearest, which two
- * sums that must round back to 1 tell.
+ * the decimal point (LC_NUMERIC), and rounding to nearest.  Only to
+ * nearest do 1 + 2^-60 and 1 - 2^-60 both round back to 1: upward
+ * rounding takes the first to 1 + 2^-52, downward and toward zero take
+ * the second to 1 - 2^-53.
  */
 bool
 plain_numbers()
 {
-	/* 1 and 2^-60 */
-	static volatile double one = 1.0, tiny = 8.67361737988403547205962240695953369140625e-19;
+	/* 1 and 2^-60, exact; volatile, so that the sums are done at run time. */
+	static volatile double one = 1.0, tiny = 1.0 / static_cast<double>(uint64_t{1} << 60);
 	const char *radix = nl_langinfo(RADIXCHAR);
 
 	return radix[0] == '.' && radix[1] == '\0' && one + tiny == one &&
@@ -129,7 +138,7 @@ put_fixed(char *p, double v, int prec)
 		*p++ = '-';
 		v = -v;
 	}
-	if (v != v || v > two63) {
+	if (v != v || v > DBL_MAX) {
 		memcpy(p, v != v ? "nan" : "inf", 3);
 		return p + 3;
 	}
