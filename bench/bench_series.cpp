@@ -16,7 +16,7 @@ namespace {
 
 // The trace is formatted, as the program formats it, and dropped.
 void
-drop(void *, const char *, std::size_t)
+drop(void *, const char *, int)
 {
 }
 

@@ -6,6 +6,7 @@
 
 #include "cos_series.h"
 #include "number_text.h"
+#include "printf_like.h"
 
 #include "mingw_stdio.h"
 
@@ -22,117 +23,27 @@ term_count(double p)
 	return static_cast<int32_t>(p);
 }
 
-/* Writes out what the trace holds; a failure stops the trace. */
-void
-flush_trace(batch_files &f)
-{
-	if (f.trace != nullptr)
-		out_flush(*f.trace);
-}
-
-/* v in decimal: the C runtimes do not agree on a 64-bit format. */
-static const char *
-decimal(char (&buf)[24], uint64_t v)
-{
-	char *p = buf + sizeof buf - 1;
-
-	*p = '\0';
-	do
-		*--p = static_cast<char>('0' + v % 10);
-	while ((v /= 10) != 0);
-	return p;
-}
-
-/*
- * "cos_series: ", then "file:line: " when line is not 0, then the message,
- * on standard error.  The trace is flushed first, so that in a combined
- * log each message follows the trace of the cases before it.
- */
-#if defined(__GNUC__)
-__attribute__((format(printf, 3, 0)))
-#endif
-static void
-vwarn(batch_files &f, uint64_t line, const char *fmt, va_list ap)
-{
-	char num[24];
-
-	flush_trace(f);
-	fputs("cos_series: ", f.err);
-	if (line != 0)
-		fprintf(f.err, "%s:%s: ", f.inname, decimal(num, line));
-	vfprintf(f.err, fmt, ap);
-	fputc('\n', f.err);
-}
-
-void
-warnmsg(batch_files &f, const char *fmt, ...)
-{
-	va_list ap;
-
-	va_start(ap, fmt);
-	vwarn(f, 0, fmt, ap);
-	va_end(ap);
-}
+const char *inputFilename = "cos_input.dat";
+const char *outputFilename = "cos_output.dat";
 
 /* A message about the case file's contents, at the line it names. */
-#if defined(__GNUC__)
-__attribute__((format(printf, 3, 4)))
-#endif
+PRINTF_LIKE(3, 4)
 static int
 input_error(batch_files &f, uint64_t line, const char *fmt, ...)
 {
 	va_list ap;
 
 	va_start(ap, fmt);
-	vwarn(f, line, fmt, ap);
+	vwarn(f.msg, f.inname, line, fmt, ap);
 	va_end(ap);
 	return status_bad_input;
-}
-
-/*
- * s[0..n), quoted, in buf, which it returns.  The quoted form is safe on
- * a terminal: bytes outside printable ASCII, the quote and the backslash
- * are escaped, and more than 40 bytes are cut, with "..." after the
- * closing quote.
- */
-const char *
-quoted(char (&buf)[quote_max], const char *s, size_t n)
-{
-	static const char hex[] = "0123456789abcdef";
-	size_t m = n < 40 ? n : 40;
-	char *p = buf;
-
-	*p++ = '"';
-	for (size_t i = 0; i < m; i++) {
-		unsigned char c = static_cast<unsigned char>(s[i]);
-		if (c == '"' || c == '\\') {
-			*p++ = '\\';
-			*p++ = static_cast<char>(c);
-		} else if (c >= 0x20 && c < 0x7f)
-			*p++ = static_cast<char>(c);
-		else {
-			*p++ = '\\';
-			*p++ = 'x';
-			*p++ = hex[c >> 4];
-			*p++ = hex[c & 15];
-		}
-	}
-	*p++ = '"';
-	if (n > m) {
-		memcpy(p, "...", 3);
-		p += 3;
-	}
-	*p = '\0';
-	return buf;
 }
 
 /* Room for a quoted token and the reason it is refused. */
 enum { why_max = quote_max + 64 };
 
 /* The token, quoted, and why it is refused, in buf. */
-#if defined(__GNUC__)
-__attribute__((format(printf, 3, 4)))
-#endif
+PRINTF_LIKE(3, 4)
 static const char *
 refuse(const case_reader &r, char *buf, const char *why, ...)
 {
@@ -206,9 +117,7 @@ get_field(case_reader &r, T &v,
  * A field that was not read: a read error is reported, a stop is left to
  * the caller, and anything else is a message about the case file.
  */
-#if defined(__GNUC__)
-__attribute__((format(printf, 4, 5)))
-#endif
+PRINTF_LIKE(4, 5)
 static int
 field_error(batch_files &f, const case_reader &r, read_result got,
     const char *fmt, ...)
@@ -218,11 +127,11 @@ field_error(batch_files &f, const case_reader &r, read_result got,
 	if (got == read_stop)
 		return status_ok;
 	if (got == read_fault) {
-		warnmsg(f, "%s: %s", f.inname, strerror(r.errnum));
+		warnmsg(f.msg, "%s: %s", f.inname, strerror(r.errnum));
 		return status_io_error;
 	}
 	va_start(ap, fmt);
-	vwarn(f, r.where, fmt, ap);
+	vwarn(f.msg, f.inname, r.where, fmt, ap);
 	va_end(ap);
 	return status_bad_input;
 }
@@ -280,10 +189,10 @@ flush_results(batch_files &f, int status)
 	if (out_flush(o))
 		return status;
 	if (o.cut_back)
-		warnmsg(f, "%s: %s (after case %d)", f.outname,
+		warnmsg(f.msg, "%s: %s (after case %d)", f.outname,
 		    strerror(o.errnum), static_cast<int>(o.kept_tag));
 	else
-		warnmsg(f, "%s: %s", f.outname, strerror(o.errnum));
+		warnmsg(f.msg, "%s: %s", f.outname, strerror(o.errnum));
 	return status_io_error;
 }
 
@@ -295,12 +204,12 @@ put_result(out_file &o, int32_t case_no, double x, double result)
 	int n = format_line(p, out_line_max, "Case %d: cos(%.3lf) = %.12lf\n",
 	    static_cast<int>(case_no), x, result);
 
-	out_commit(o, static_cast<size_t>(n), case_no);
+	out_commit(o, n, case_no);
 }
 
 /* Hands each trace line to the standard output's buffer. */
 static void
-put_trace(void *ctx, const char *line, size_t n)
+put_trace(void *ctx, const char *line, int n)
 {
 	out_line(*static_cast<out_file *>(ctx), line, n, 0);
 }
@@ -366,6 +275,6 @@ finish_trace(batch_files &f, int status)
 {
 	if (f.trace == nullptr || out_flush(*f.trace))
 		return status;
-	warnmsg(f, "standard output: %s", strerror(f.trace->errnum));
+	warnmsg(f.msg, "standard output: %s", strerror(f.trace->errnum));
 	return status_io_error;
 }

@@ -11,7 +11,12 @@
 #include <stdio.h>
 
 #include "case_reader.h"
+#include "diag.h"
 #include "output.h"
+
+/* The names of the two files, relative to the working directory. */
+extern const char *inputFilename;
+extern const char *outputFilename;
 
 /* Exit statuses, in rising order of severity. */
 enum { status_ok = 0, status_bad_input = 1, status_io_error = 2 };
@@ -23,22 +28,13 @@ enum { status_ok = 0, status_bad_input = 1, status_io_error = 2 };
 struct batch_files {
 	out_file *out = nullptr;	/* the result file */
 	out_file *trace = nullptr;	/* standard output, or none */
-	FILE *err = stderr;		/* messages */
-	const char *inname = "cos_input.dat";
-	const char *outname = "cos_output.dat";
+	diag msg;			/* messages; the trace goes first */
+	const char *inname = inputFilename;
+	const char *outname = outputFilename;
 	int32_t cases_done = 0;		/* the last case finished */
 };
 
-/* Room for a quoted text: 40 bytes, each up to 4 when escaped, and more. */
-enum { quote_max = 2 + 40 * 4 + 3 + 1 };
-
 int32_t term_count(double parameter);
-const char *quoted(char (&buf)[quote_max], const char *s, size_t n);
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
-void warnmsg(batch_files &f, const char *fmt, ...);
-void flush_trace(batch_files &f);
 int run_batch(batch_files &f, case_reader &r);
 int finish_trace(batch_files &f, int status);
 

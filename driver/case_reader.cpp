@@ -2,11 +2,7 @@
 
 #include <errno.h>
 
-#ifdef _WIN32
-#define getbyte(fp) getc(fp)
-#else
-#define getbyte(fp) getc_unlocked(fp)
-#endif
+#include "platform.h"
 
 static bool
 is_space(int c)
@@ -23,7 +19,7 @@ get_raw(case_reader &r)
 {
 	int c;
 
-	while ((c = getbyte(r.fp)) == EOF && ferror(r.fp) && errno == EINTR &&
+	while ((c = read_byte(r.fp)) == EOF && ferror(r.fp) && errno == EINTR &&
 	    !*r.stop)
 		clearerr(r.fp);
 	return c;

@@ -4,67 +4,8 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
-#ifdef _WIN32
-static long
-write_fd(int fd, const char *p, size_t n)
-{
-	return _write(fd, p, static_cast<unsigned>(n));
-}
-
-/* The system's own call: _chsize stops at 2 GiB. */
-static void
-cut_back(int fd, int64_t size)
-{
-	HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-	LARGE_INTEGER at;
-
-	at.QuadPart = size;
-	if (SetFilePointerEx(h, at, nullptr, FILE_BEGIN))
-		SetEndOfFile(h);
-}
-
-/*
- * msvcrt gives EINVAL for a pipe whose reader has gone; the system's own
- * code tells it apart (Wine gives ERROR_PIPE_NOT_CONNECTED).
- */
-static int
-write_errno(void)
-{
-	unsigned long e = _doserrno;
-
-	if (errno == EINVAL && (e == ERROR_BROKEN_PIPE || e == ERROR_NO_DATA ||
-	    e == ERROR_PIPE_NOT_CONNECTED))
-		return EPIPE;
-	return errno != 0 ? errno : EIO;
-}
-#else
-static long
-write_fd(int fd, const char *p, size_t n)
-{
-	return write(fd, p, n);
-}
-
-static void
-cut_back(int fd, int64_t size)
-{
-	while (ftruncate(fd, static_cast<off_t>(size)) == -1 && errno == EINTR)
-		;
-}
-
-static int
-write_errno(void)
-{
-	return errno != 0 ? errno : EIO;
-}
-#endif
+#include "platform.h"
 
 /*
  * Lines are written in binary, with the platform's line end added here,
@@ -80,12 +21,7 @@ out_init(out_file &o, int fd, bool own)
 	struct stat st;
 
 	o.fd = fd;
-#ifdef _WIN32
-	_setmode(fd, _O_BINARY);
-	o.kept = _lseeki64(fd, 0, SEEK_CUR);
-#else
-	o.kept = lseek(fd, 0, SEEK_CUR);
-#endif
+	o.kept = binary_offset(fd);
 	o.cut_back = own && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && o.kept >= 0;
 	if (o.kept < 0)
 		o.kept = 0;
@@ -107,26 +43,38 @@ out_room(out_file &o)
 	return o.buf + o.len;
 }
 
-/* Takes the n bytes at out_room, which end in '\n', as one line. */
+/*
+ * Takes the n bytes at out_room, which end in '\n', as one line.  n is
+ * what formatting it in out_line_max bytes returned: a line that could
+ * not be made, or that was cut, fails the stream after the lines before.
+ */
 void
-out_commit(out_file &o, size_t n, int32_t tag)
+out_commit(out_file &o, int n, int32_t tag)
 {
+	if (o.errnum == 0 && (n <= 0 || n >= out_line_max)) {
+		out_flush(o);
+		if (o.errnum == 0)
+			o.errnum = EOVERFLOW;
+	}
 	if (o.errnum != 0) {
 		o.len = 0;
 		return;
 	}
-#ifdef _WIN32
-	o.buf[o.len + n - 1] = '\r';
-	o.buf[o.len + n++] = '\n';
-#endif
-	o.len += n;
+	if (crlf_lines) {
+		o.buf[o.len + n - 1] = '\r';
+		o.buf[o.len + n++] = '\n';
+	}
+	o.len += static_cast<size_t>(n);
 	o.tag[o.nlines++] = tag;
 }
 
 void
-out_line(out_file &o, const char *s, size_t n, int32_t tag)
+out_line(out_file &o, const char *s, int n, int32_t tag)
 {
-	memcpy(out_room(o), s, n);
+	char *p = out_room(o);
+
+	if (n > 0 && n < out_line_max)
+		memcpy(p, s, static_cast<size_t>(n));
 	out_commit(o, n, tag);
 }
 
@@ -168,7 +116,7 @@ out_flush(out_file &o)
 		return false;
 	}
 	while (o.errnum == 0 && done < o.len) {
-		long w = write_fd(o.fd, o.buf + done, o.len - done);
+		long w = write_raw(o.fd, o.buf + done, o.len - done);
 		if (w > 0)
 			done += static_cast<size_t>(w);
 		else if (w == 0)
@@ -186,7 +134,7 @@ out_close(out_file &o)
 {
 	out_flush(o);
 	/* The descriptor is gone even when close reports EINTR. */
-	if (close(o.fd) == -1 && o.errnum == 0 && errno != EINTR)
+	if (close_fd(o.fd) == -1 && o.errnum == 0 && errno != EINTR)
 		o.errnum = errno;
 	return o.errnum;
 }

@@ -12,8 +12,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
-/* The longest line a caller may put, its line end included. */
-enum { out_line_max = 1024 };
+#include "number_text.h"
+
+/* The room in which a caller formats a line, its NUL included. */
+enum { out_line_max = text_line_max };
 
 /* Plain data, set up by out_init, so that a static one needs no constructor. */
 struct out_file {
@@ -30,8 +32,8 @@ struct out_file {
 
 void out_init(out_file &o, int fd, bool own);
 char *out_room(out_file &o);
-void out_commit(out_file &o, size_t n, int32_t tag);
-void out_line(out_file &o, const char *s, size_t n, int32_t tag);
+void out_commit(out_file &o, int n, int32_t tag);
+void out_line(out_file &o, const char *s, int n, int32_t tag);
 bool out_flush(out_file &o);
 int out_close(out_file &o);
 

@@ -1,9 +1,28 @@
 /*
- * The calls on files that POSIX and Windows make differently.  Nothing
- * here prints: <windows.h> switches MinGW to its own stdio.
+ * Every call that POSIX and Windows make differently, behind one face:
+ * platform_posix.cpp and platform_win32.cpp, of which the build takes
+ * the one for its system.  Nothing here prints: <windows.h> switches
+ * MinGW to its own stdio.
  */
 #ifndef PLATFORM_H
 #define PLATFORM_H
+
+#include <signal.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+/* The standard streams' descriptors. */
+
+/*
+ * A standard descriptor closed at start is opened on the null device
+ * for reading, so that neither file takes its number.  Writes to it
+ * still fail, as they would on the closed descriptor.  False when that
+ * cannot be done, and nothing can be reported.
+ */
+bool guard_std_descriptors();
+
+/* Files. */
 
 /* True when the two descriptors are one file: a link or a redirection. */
 bool same_file(int a, int b);
@@ -24,13 +43,72 @@ int open_query(const char *name);
 
 int truncate_to_zero(int fd);
 
-#ifdef _WIN32
+/* Cuts the file back to size bytes, the system's own call on Windows. */
+void cut_back(int fd, int64_t size);
+
+int close_fd(int fd);
+
+/* Writing whole lines. */
+
+/* True where a text line ends in CR LF: the program writes it so itself. */
+extern const bool crlf_lines;
+
 /*
- * Lets a signal handler, which runs on another thread, make a read that
- * blocks the main thread give up (Vista on; Wine 8 does not do it).
+ * Puts fd in binary mode, so that the bytes written are the bytes on
+ * disk, and returns its offset, or -1 where it has none (a pipe).
  */
-void watch_main_thread();
-void cancel_main_read();
+int64_t binary_offset(int fd);
+
+/* write(2): the bytes written, or -1 with errno set. */
+long write_raw(int fd, const char *p, size_t n);
+
+/*
+ * The cause of the write that just failed, as an errno value: what the
+ * system's own code says where the runtime's errno is vaguer.
+ */
+int write_errno();
+
+/* Reading the case file, a byte at a time, by this thread alone. */
+#if defined(HAVE_GETC_UNLOCKED)
+inline int
+read_byte(FILE *fp)
+{
+	return getc_unlocked(fp);
+}
+#else
+inline int
+read_byte(FILE *fp)
+{
+	return getc(fp);
+}
 #endif
+
+/* Stops. */
+
+/*
+ * Catches the stop signals (SIGINT, SIGTERM, SIGHUP; Ctrl-C and
+ * Ctrl-Break on Windows): the first one sets *asked to its number, and
+ * a second of the same kind acts at once.  System calls are not
+ * restarted, so a read that waits for input returns; on Windows, where
+ * the handler runs on a thread of its own, it asks the system to give up
+ * a read that blocks the program.  Signals ignored at start stay
+ * ignored.  SIGPIPE and SIGXFSZ are ignored: a reader that went away and
+ * a file-size limit are write errors, reported as such.
+ */
+void catch_stops(volatile sig_atomic_t *asked);
+
+/*
+ * hold_stops holds the stop signals back and returns which of them were
+ * held before; release_stops(before) lets through those that were not.
+ * Windows runs its handler on another thread, which cannot be held back
+ * so.
+ */
+unsigned hold_stops();
+void release_stops(unsigned before);
+
+/* Arguments. */
+
+/* The system's own way to ask for help ("/?"), or null. */
+extern const char *const help_switch;
 
 #endif

@@ -4,23 +4,23 @@
 
 #include <stdarg.h>
 
+#include "printf_like.h"
+
 #include "mingw_stdio.h"
 
 /* One trace line, formatted as printf would. */
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
+PRINTF_LIKE(2, 3)
 static void
 trace_line(const trace_sink *trace, const char *fmt, ...)
 {
-	char line[400];	/* %lf of the largest double takes 317 bytes */
+	char line[text_line_max];
 	va_list ap;
 	int n;
 
 	va_start(ap, fmt);
 	n = vformat_line(line, sizeof line, fmt, ap);
 	va_end(ap);
-	trace->put(trace->ctx, line, static_cast<size_t>(n));
+	trace->put(trace->ctx, line, n);
 }
 
 /*
@@ -46,7 +46,8 @@ cos_delta(double x, double delta, const trace_sink *trace)
 	series_add_term(z);	/* cos_N(x, 1), which no iteration compares */
 
 	if (trace != nullptr) {
-		trace->put(trace->ctx, "-------------\n", 14);
+		static const char dashes[] = "-------------\n";
+		trace->put(trace->ctx, dashes, sizeof dashes - 1);
 		trace_line(trace, "Detla: %lf\n", delta);
 	}
 	for (int32_t n = 1;; n++) {

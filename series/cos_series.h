@@ -14,7 +14,6 @@
  */
 #include <stddef.h>
 #include <stdint.h>
-#include <stdio.h>
 
 /*
  * power and factorial are the defining forms of each term's numerator and
@@ -27,9 +26,11 @@ double cos_N(double x, int32_t n);
 /*
  * Where cos_delta writes its trace: put is given each line whole, its
  * '\n' included, so that the caller can keep lines whole on its stream.
+ * n is what formatting the line returned, checked by put: its length,
+ * below text_line_max, or else the line could not be made.
  */
 struct trace_sink {
-	void (*put)(void *ctx, const char *line, size_t n);
+	void (*put)(void *ctx, const char *line, int n);
 	void *ctx;
 };
 

@@ -39,7 +39,7 @@ put(const char *what, double x, double arg, double r)
 
 /* The trace is formatted, as the program formats it, and dropped. */
 static void
-drop(void *, const char *, size_t)
+drop(void *, const char *, int)
 {
 }
 

@@ -130,12 +130,12 @@ run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *
 	if (in != nullptr && res != nullptr && err != nullptr &&
 	    (trace == trace_to::none || trace_fd != -1)) {
 		batch_files f;
-		f.err = err;
+		f.msg.err = err;
 		out_init(out, fileno(res), true);
 		f.out = &out;
 		if (trace != trace_to::none) {
 			out_init(tr, trace_fd, false);
-			f.trace = &tr;
+			f.trace = f.msg.trace = &tr;
 		}
 		read_result start = reader_start(r, in, stop);
 		if (start == read_stop) {

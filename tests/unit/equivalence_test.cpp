@@ -112,15 +112,13 @@ TEST_P(Equivalence, CosNMatchesPlainSumForEveryN)
 		    << std::hexfloat << "x = " << x << ", n = " << n;
 }
 
-// The search written out plainly: both partial sums looked up afresh in
-// every iteration, from the plain sums.
 // The text of the C runtime that the program prints with.  On Windows
 // the C++ headers switch a test's snprintf to MinGW's, whose text for
 // infinities and NaN is not msvcrt's; the program's own format_line is
 // msvcrt's vsnprintf there, and nothing more.
 template <typename... A>
 void
-runtime_text(char (&line)[1024], const char *fmt, A... args)
+runtime_text(char (&line)[text_line_max], const char *fmt, A... args)
 {
 #ifdef _WIN32
 	format_line(line, sizeof line, fmt, args...);
@@ -129,10 +127,12 @@ runtime_text(char (&line)[1024], const char *fmt, A... args)
 #endif
 }
 
+// The search written out plainly: both partial sums looked up afresh in
+// every iteration, from the plain sums.
 double
 plain_search(double delta, std::vector<double> &plain, std::string &trace)
 {
-	char line[1024];	// %lf of the largest double takes 316 bytes
+	char line[text_line_max];
 	trace = "-------------\n";
 	runtime_text(line, "Detla: %lf\n", delta);
 	trace += line;

@@ -63,7 +63,7 @@ TEST_P(CutBack, OnlyWholeLinesStay)
 		int n = std::snprintf(line, sizeof line, "Case %d: cos(0.000) = 1.00000000000%s\n", i,
 		    i < 10 ? "0" : "");
 		ASSERT_EQ(36, n);
-		out_line(o, line, static_cast<std::size_t>(n), i);
+		out_line(o, line, n, i);
 	}
 	bool ok;
 	{
@@ -97,3 +97,34 @@ INSTANTIATE_TEST_SUITE_P(Limits, CutBack, ::testing::Values(
 
 }  // namespace
 #endif
+
+namespace {
+
+// A formatted length that is not a line's: the lines before it are
+// written, the stream fails, and nothing after it is taken.
+class BadLength : public ::testing::TestWithParam<int> {};
+
+TEST_P(BadLength, FailsTheStreamAfterTheLinesBefore)
+{
+	static out_file o;
+	std::FILE *f = std::tmpfile();
+	ASSERT_NE(nullptr, f);
+	out_init(o, fileno(f), true);
+	out_line(o, "Case 1\n", 7, 1);
+	out_commit(o, GetParam(), 2);
+	EXPECT_EQ(EOVERFLOW, o.errnum);
+	out_line(o, "Case 3\n", 7, 3);
+	EXPECT_FALSE(out_flush(o));
+	EXPECT_EQ(1, o.kept_tag);
+	std::string text;
+	ASSERT_TRUE(file_text(fileno(f), text));
+	EXPECT_EQ("Case 1\n", text);
+	std::fclose(f);
+}
+
+// A formatter's error, no bytes, and a line cut at the room's size or
+// longer.
+INSTANTIATE_TEST_SUITE_P(Lengths, BadLength,
+    ::testing::Values(-1, 0, out_line_max, out_line_max + 1));
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cos_series.h"
+#include "number_text.h"
 
 // Runs cos_delta(x, delta), and returns its trace; *result gets its value.
 // Each line must come whole, ended by its '\n'.
@@ -18,11 +19,13 @@ inline std::string
 trace_of(double x, double delta, double *result)
 {
 	std::string text;
-	trace_sink sink{[](void *ctx, const char *line, std::size_t n) {
-		EXPECT_TRUE(n > 0 && line[n - 1] == '\n' &&
-		    std::string(line, n - 1).find('\n') == std::string::npos)
-		    << "not one line: " << std::string(line, n);
-		static_cast<std::string *>(ctx)->append(line, n);
+	trace_sink sink{[](void *ctx, const char *line, int n) {
+		ASSERT_TRUE(n > 0 && n < text_line_max) << n;
+		std::size_t len = static_cast<std::size_t>(n);
+		EXPECT_TRUE(line[len - 1] == '\n' &&
+		    std::string(line, len - 1).find('\n') == std::string::npos)
+		    << "not one line: " << std::string(line, len);
+		static_cast<std::string *>(ctx)->append(line, len);
 	}, &text};
 	*result = cos_delta(x, delta, &sink);
 	return text;

@@ -24,6 +24,16 @@
 
 #include <stdarg.h>
 #include <stddef.h>
+#include <stdint.h>
+
+#include "printf_like.h"
+
+/*
+ * Room for any line the program formats, its NUL included.  The longest
+ * is a result line whose x and result are near -DBL_MAX: 663 bytes with
+ * its '\n', since "%.12lf" of -DBL_MAX takes 323 and "%lf" 317.
+ */
+enum { text_line_max = 1024 };
 
 /*
  * Formats like snprintf(buf, size, fmt, ...) and returns the same length;
@@ -40,13 +50,9 @@
  * vsnprintf then cuts it as snprintf does, and the full length is
  * returned.  The fast path allocates no memory.
  */
-#if defined(__GNUC__)
-__attribute__((format(printf, 3, 4)))
-#endif
+PRINTF_LIKE(3, 4)
 int format_line(char *buf, size_t size, const char *fmt, ...);
-#if defined(__GNUC__)
-__attribute__((format(printf, 3, 0)))
-#endif
+PRINTF_LIKE(3, 0)
 int vformat_line(char *buf, size_t size, const char *fmt, va_list ap);
 
 /*
@@ -66,5 +72,12 @@ int vformat_line(char *buf, size_t size, const char *fmt, va_list ap);
  * passes over some other bytes.  errno is not meaningful afterwards.
  */
 bool read_real(const char *s, size_t n, double *v);
+
+/*
+ * u in decimal digits at p, with no NUL; returns the end.  It takes up
+ * to 20 bytes, and serves every runtime: they do not agree on a format
+ * for 64-bit integers.
+ */
+char *put_decimal(char *p, uint64_t u);
 
 #endif

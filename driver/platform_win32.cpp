@@ -1,19 +1,30 @@
+/*
+ * The platform's calls on Windows, through msvcrt and kernel32.  Only
+ * files on disk have an identity; a pipe has none.
+ */
 #include "platform.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <io.h>
+#include <share.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#ifdef _WIN32
-#include <io.h>
-#include <share.h>
 #include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
-#ifdef _WIN32
+const bool crlf_lines = true;
+const char *const help_switch = "/?";
+
+static const int stop_set[] = {SIGINT, SIGTERM, SIGBREAK};
+
+/* No descriptor is closed at start: the runtime opens all three. */
+bool
+guard_std_descriptors()
+{
+	return true;
+}
+
 /* A call of Vista's, looked up so that the program still starts on XP. */
 template <typename F>
 static F
@@ -114,16 +125,20 @@ truncate_to_zero(int fd)
 	return _chsize(fd, 0);
 }
 
+/*
+ * Lets the stop handler, which runs on another thread, make a read that
+ * blocks the main thread give up (Vista on; Wine 8 does not do it).
+ */
 static HANDLE main_thread = nullptr;
 
-void
+static void
 watch_main_thread()
 {
 	DuplicateHandle(GetCurrentProcess(), GetCurrentThread(),
 	    GetCurrentProcess(), &main_thread, 0, FALSE, DUPLICATE_SAME_ACCESS);
 }
 
-void
+static void
 cancel_main_read()
 {
 	typedef BOOL(WINAPI * cancel_io)(HANDLE);
@@ -132,46 +147,84 @@ cancel_main_read()
 	if (cancel != nullptr && main_thread != nullptr)
 		cancel(main_thread);
 }
-#else
-bool
-same_file(int a, int b)
+
+/* The system's own call: _chsize stops at 2 GiB. */
+void
+cut_back(int fd, int64_t size)
 {
-	struct stat x, y;
+	HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+	LARGE_INTEGER at;
 
-	return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev &&
-	    x.st_ino == y.st_ino;
-}
-
-/* The lock is held until the descriptor is closed. */
-int
-open_alone(const char *name, bool &busy)
-{
-	struct flock lk;
-	int fd = open(name, O_WRONLY | O_CREAT, 0666);
-
-	busy = false;
-	if (fd == -1)
-		return fd;
-	memset(&lk, 0, sizeof lk);
-	lk.l_type = F_WRLCK;
-	lk.l_whence = SEEK_SET;
-	if (fcntl(fd, F_SETLK, &lk) == -1 && (errno == EACCES || errno == EAGAIN)) {
-		close(fd);
-		busy = true;
-		return -1;
-	}
-	return fd;
+	at.QuadPart = size;
+	if (SetFilePointerEx(h, at, nullptr, FILE_BEGIN))
+		SetEndOfFile(h);
 }
 
 int
-open_query(const char *)
+close_fd(int fd)
 {
-	return -1;
+	return _close(fd);
 }
 
-int
-truncate_to_zero(int fd)
+int64_t
+binary_offset(int fd)
 {
-	return ftruncate(fd, 0);
+	_setmode(fd, _O_BINARY);
+	return _lseeki64(fd, 0, SEEK_CUR);
 }
-#endif
+
+long
+write_raw(int fd, const char *p, size_t n)
+{
+	return _write(fd, p, static_cast<unsigned>(n));
+}
+
+/*
+ * msvcrt gives EINVAL for a pipe whose reader has gone; the system's own
+ * code tells it apart (Wine gives ERROR_PIPE_NOT_CONNECTED).
+ */
+int
+write_errno()
+{
+	unsigned long e = _doserrno;
+
+	if (errno == EINVAL && (e == ERROR_BROKEN_PIPE || e == ERROR_NO_DATA ||
+	    e == ERROR_PIPE_NOT_CONNECTED))
+		return EPIPE;
+	return errno != 0 ? errno : EIO;
+}
+
+static volatile sig_atomic_t *stop_asked;
+
+/*
+ * The handler runs on a thread of its own while the main one may be
+ * blocked in a read, which it asks the system to give up; and not every
+ * runtime resets the handler, so it does so itself.
+ */
+static void
+on_stop(int sig)
+{
+	*stop_asked = sig;
+	signal(sig, SIG_DFL);
+	cancel_main_read();
+}
+
+void
+catch_stops(volatile sig_atomic_t *asked)
+{
+	stop_asked = asked;
+	watch_main_thread();
+	for (int sig : stop_set)
+		signal(sig, on_stop);
+}
+
+unsigned
+hold_stops()
+{
+	return 0;
+}
+
+void
+release_stops(unsigned)
+{
+}

@@ -30,6 +30,19 @@ extern "C" double __cdecl strtod(const char *, char **);
 #endif
 #include "mingw_stdio.h"
 
+char *
+put_decimal(char *p, uint64_t u)
+{
+	char digits[20], *d = digits + sizeof digits;
+
+	do
+		*--d = static_cast<char>('0' + u % 10);
+	while ((u /= 10) != 0);
+	size_t len = static_cast<size_t>(digits + sizeof digits - d);
+	memcpy(p, d, len);
+	return p + len;
+}
+
 /* The whole token as strtod reads it, or false. */
 static bool
 strtod_token(const char *s, size_t n, double *v)
@@ -92,20 +105,6 @@ bool
 is_digit(char c)
 {
 	return c >= '0' && c <= '9';
-}
-
-/* u in decimal digits, at most 20 bytes. */
-char *
-put_decimal(char *p, uint64_t u)
-{
-	char digits[20], *d = digits + sizeof digits;
-
-	do
-		*--d = static_cast<char>('0' + u % 10);
-	while ((u /= 10) != 0);
-	size_t len = static_cast<size_t>(digits + sizeof digits - d);
-	memcpy(p, d, len);
-	return p + len;
 }
 
 /* v in decimal, as "%d" prints it, INT_MIN included; at most 11 bytes. */

@@ -1,0 +1,39 @@
+/*
+ * The program's messages on standard error, in the C tools' form:
+ * "cos_series: ", then "file:line: " for a message about the case file's
+ * contents, then the message.  Texts from outside (a token, an argument)
+ * are quoted so that they are safe on a terminal.
+ */
+#ifndef DIAG_H
+#define DIAG_H
+
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "output.h"
+#include "printf_like.h"
+
+/*
+ * Where messages go.  The trace is written out before each message, so
+ * that in a combined log each message follows the trace of the cases
+ * before it.
+ */
+struct diag {
+	FILE *err = stderr;
+	out_file *trace = nullptr;	/* written out first, if not null */
+};
+
+/* A message, about the given line of file when line is not 0. */
+PRINTF_LIKE(4, 0)
+void vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list ap);
+PRINTF_LIKE(2, 3)
+void warnmsg(const diag &d, const char *fmt, ...);
+
+/* Room for a quoted text: 40 bytes, each up to 4 when escaped, and more. */
+enum { quote_max = 2 + 40 * 4 + 3 + 1 };
+
+const char *quoted(char (&buf)[quote_max], const char *s, size_t n);
+
+#endif

@@ -1,0 +1,155 @@
+/* The platform's calls on POSIX systems. */
+#include "platform.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+const bool crlf_lines = false;
+const char *const help_switch = nullptr;
+
+static const int stop_set[] = {SIGINT, SIGTERM, SIGHUP};
+
+bool
+guard_std_descriptors()
+{
+	for (int fd = 0; fd <= 2; fd++)
+		if (fcntl(fd, F_GETFD) == -1 && errno == EBADF &&
+		    open("/dev/null", O_RDONLY) != fd)
+			return false;
+	return true;
+}
+
+bool
+same_file(int a, int b)
+{
+	struct stat x, y;
+
+	return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev &&
+	    x.st_ino == y.st_ino;
+}
+
+/* The lock is held until the descriptor is closed. */
+int
+open_alone(const char *name, bool &busy)
+{
+	struct flock lk;
+	int fd = open(name, O_WRONLY | O_CREAT, 0666);
+
+	busy = false;
+	if (fd == -1)
+		return fd;
+	memset(&lk, 0, sizeof lk);
+	lk.l_type = F_WRLCK;
+	lk.l_whence = SEEK_SET;
+	if (fcntl(fd, F_SETLK, &lk) == -1 && (errno == EACCES || errno == EAGAIN)) {
+		close(fd);
+		busy = true;
+		return -1;
+	}
+	return fd;
+}
+
+int
+open_query(const char *)
+{
+	return -1;
+}
+
+int
+truncate_to_zero(int fd)
+{
+	return ftruncate(fd, 0);
+}
+
+void
+cut_back(int fd, int64_t size)
+{
+	while (ftruncate(fd, static_cast<off_t>(size)) == -1 && errno == EINTR)
+		;
+}
+
+int
+close_fd(int fd)
+{
+	return close(fd);
+}
+
+int64_t
+binary_offset(int fd)
+{
+	return lseek(fd, 0, SEEK_CUR);
+}
+
+long
+write_raw(int fd, const char *p, size_t n)
+{
+	return write(fd, p, n);
+}
+
+int
+write_errno()
+{
+	return errno != 0 ? errno : EIO;
+}
+
+static volatile sig_atomic_t *stop_asked;
+
+static void
+on_stop(int sig)
+{
+	*stop_asked = sig;
+}
+
+void
+catch_stops(volatile sig_atomic_t *asked)
+{
+	struct sigaction sa, old;
+
+	stop_asked = asked;
+	memset(&sa, 0, sizeof sa);
+	sa.sa_handler = on_stop;
+	sigemptyset(&sa.sa_mask);
+	sa.sa_flags = static_cast<int>(SA_RESETHAND);
+	for (int sig : stop_set)
+		if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+			sigaction(sig, &sa, nullptr);
+	signal(SIGPIPE, SIG_IGN);
+	signal(SIGXFSZ, SIG_IGN);
+}
+
+unsigned
+hold_stops()
+{
+	sigset_t set, before;
+	unsigned held = 0, bit = 1;
+
+	sigemptyset(&set);
+	for (int sig : stop_set)
+		sigaddset(&set, sig);
+	sigprocmask(SIG_BLOCK, &set, &before);
+	for (int sig : stop_set) {
+		if (sigismember(&before, sig) == 1)
+			held |= bit;
+		bit <<= 1;
+	}
+	return held;
+}
+
+void
+release_stops(unsigned before)
+{
+	sigset_t set;
+	unsigned bit = 1;
+
+	sigemptyset(&set);
+	for (int sig : stop_set) {
+		if ((before & bit) == 0)
+			sigaddset(&set, sig);
+		bit <<= 1;
+	}
+	sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}

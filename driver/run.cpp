@@ -1,0 +1,117 @@
+#include "run.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "platform.h"
+
+#include "mingw_stdio.h"
+
+/* Why fd may not be used: it is also standard output or error; or null. */
+static const char *
+shared_with_std(int fd)
+{
+	if (same_file(fd, 1))
+		return "is also standard output";
+	if (same_file(fd, 2))
+		return "is also standard error";
+	return nullptr;
+}
+
+/*
+ * Opens the result file for this run alone.  A file that another holds
+ * may be held by standard output or error, which names it better.
+ */
+static int
+open_alone_checked(const char *name, const char *&why)
+{
+	bool busy;
+	int fd = open_alone(name, busy), q;
+
+	if (fd == -1 && busy) {
+		why = "in use by another run";
+		if ((q = open_query(name)) != -1) {
+			if (const char *s = shared_with_std(q))
+				why = s;
+			close_fd(q);
+		}
+	}
+	return fd;
+}
+
+int
+open_result(const batch_files &f, int in, const volatile sig_atomic_t *stop,
+    const char *&why)
+{
+	struct stat st;
+	unsigned held;
+	int fd, e;
+	bool ok;
+
+	why = nullptr;
+	if ((fd = open_alone_checked(f.outname, why)) == -1)
+		return fd;
+	why = same_file(fd, in) ? "is the case file" : shared_with_std(fd);
+	/* A stop that comes now waits until the file is truncated or not. */
+	held = hold_stops();
+	ok = why == nullptr && !*stop && fstat(fd, &st) == 0 &&
+	    (!S_ISREG(st.st_mode) || truncate_to_zero(fd) == 0);
+	e = errno;
+	release_stops(held);
+	if (ok)
+		return fd;
+	close_fd(fd);
+	errno = e;
+	return -1;
+}
+
+int
+run_files(batch_files &f, out_file &result, const volatile sig_atomic_t *stop)
+{
+	static case_reader r;	/* its token buffer is large for a stack */
+	const char *why = nullptr;
+	FILE *in;
+	int fd, status = status_io_error;
+
+	if ((in = fopen(f.inname, "r")) == nullptr) {
+		if (!*stop)
+			warnmsg(f.msg, "%s: %s", f.inname, strerror(errno));
+		return status;
+	}
+	/* Larger buffers: fewer system calls on long batches. */
+	setvbuf(in, nullptr, _IOFBF, 1 << 16);
+	if ((why = shared_with_std(fileno(in))) != nullptr)
+		warnmsg(f.msg, "%s: %s", f.inname, why);
+	else switch (reader_start(r, in, stop)) {
+	case read_fault:
+		warnmsg(f.msg, "%s: %s", f.inname, strerror(r.errnum));
+		break;
+	case read_ok:
+		if (*stop)
+			break;
+		if ((fd = open_result(f, fileno(in), stop, why)) != -1) {
+			out_init(result, fd, true);
+			f.out = &result;
+			status = run_batch(f, r);
+		} else if (why != nullptr)
+			warnmsg(f.msg, "%s: %s", f.outname, why);
+		else if (!*stop)
+			warnmsg(f.msg, "%s: %s", f.outname, strerror(errno));
+		break;
+	default:
+		break;
+	}
+	if (fclose(in) == EOF && status != status_io_error) {
+		warnmsg(f.msg, "%s: %s", f.inname, strerror(errno));
+		status = status_io_error;
+	}
+	if (f.out != nullptr && out_close(result) != 0 &&
+	    status != status_io_error) {
+		warnmsg(f.msg, "%s: %s", f.outname, strerror(result.errnum));
+		status = status_io_error;
+	}
+	return status;
+}
