@@ -60,11 +60,12 @@ out_commit(out_file &o, int n, int32_t tag)
 		o.len = 0;
 		return;
 	}
+	size_t len = static_cast<size_t>(n);
 	if (crlf_lines) {
-		o.buf[o.len + n - 1] = '\r';
-		o.buf[o.len + n++] = '\n';
+		o.buf[o.len + len - 1] = '\r';
+		o.buf[o.len + len++] = '\n';
 	}
-	o.len += static_cast<size_t>(n);
+	o.len += len;
 	o.tag[o.nlines++] = tag;
 }
 
