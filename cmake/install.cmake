@@ -27,6 +27,11 @@ else()
 endif()
 install(TARGETS cos_series RUNTIME DESTINATION ${bin_dir})
 install(FILES README.md DESTINATION ${doc_dir})
+if(NOT WIN32)
+  install(FILES LICENSE DESTINATION ${doc_dir})
+else()
+  install(FILES LICENSE DESTINATION ${doc_dir} RENAME LICENSE.txt)
+endif()
 install(FILES examples/cos_input.dat DESTINATION ${doc_dir}/examples)
 
 # CPack's settings are global to the build tree: a parent's own.
