@@ -1,10 +1,28 @@
 # What `cmake --install` puts in place, and the packages `cpack` makes of
 # it: on Linux a .tar.gz and a .deb, for Windows a .zip.
 set(man_page ${PROJECT_BINARY_DIR}/man/cos_series.1)
+
+# TARGET makes FILE.gz as Debian's policy wants it: the best compression,
+# and no name or time in its header, so that a rebuild gives its bytes.
+function(cos_series_gzip file target)
+  add_custom_command(OUTPUT ${file}.gz
+    COMMAND ${COS_SERIES_GZIP} -9nkf ${file}
+    DEPENDS ${file}
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${file}.gz)
+endfunction()
+
 if(NOT WIN32)
   set(bin_dir ${CMAKE_INSTALL_BINDIR})
-  set(doc_dir ${CMAKE_INSTALL_DOCDIR})
-  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The documents' folder bears the package's name, which for Debian has
+  # no '_'; a CMAKE_INSTALL_DOCDIR given at configure time wins.
+  set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/cos-series)
+  if(NOT "$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
+    set(doc_dir ${CMAKE_INSTALL_DOCDIR})
+  endif()
+  find_program(COS_SERIES_GZIP gzip REQUIRED)
+  cos_series_gzip(${man_page} cos_series_man_gz)
+  install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
   # A folder to unpack anywhere: the program beside its documents, the
   # manual as plain text where groff can render it.
@@ -27,10 +45,11 @@ else()
 endif()
 install(TARGETS cos_series RUNTIME DESTINATION ${bin_dir})
 install(FILES README.md DESTINATION ${doc_dir})
+# The .deb carries the licence in its copyright file instead.
 if(NOT WIN32)
-  install(FILES LICENSE DESTINATION ${doc_dir})
+  install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT license)
 else()
-  install(FILES LICENSE DESTINATION ${doc_dir} RENAME LICENSE.txt)
+  install(FILES LICENSE DESTINATION ${doc_dir} RENAME LICENSE.txt COMPONENT license)
 endif()
 install(FILES examples/cos_input.dat DESTINATION ${doc_dir}/examples)
 
@@ -42,10 +61,13 @@ set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_VENDOR "cos_series maintainers")
 set(CPACK_PACKAGE_CONTACT "cos_series maintainers <maintainers@users.noreply.c-seed-f6a46ff6.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION "cos_series reads the cases in cos_input.dat in the working
-directory and writes one line per case to cos_output.dat: a partial sum
-of the cosine's Maclaurin series in IEEE 754 double precision, of a
-given length or up to a tolerance.")
+set(CPACK_PACKAGE_DESCRIPTION "cos_series reads the cases in cos_input.dat in the working directory
+and writes one line per case to cos_output.dat: a partial sum of the
+cosine's Maclaurin series in IEEE 754 double precision, of a given
+length, or lengthened until two sums differ by more than a tolerance,
+with a trace of that search on standard output. Every byte of both
+outputs is fixed, and a case file is read exactly or refused with a
+message that names the line.")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -60,10 +82,39 @@ else()
   endif()
 endif()
 
-# A Debian package name has no '_'.
+# A Debian package name has no '_'. The revision, 1, makes it a package
+# of an upstream release, whose changelog is changelog.Debian.gz.
 set(CPACK_DEBIAN_PACKAGE_NAME cos-series)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# The archives take what `cmake --install` puts in place, the licence
+# too. The .deb takes the components it names instead, all in one file:
+# for the licence what Debian's policy asks, a copyright file in the
+# machine-readable format, and the packaging's changelog, dated by the
+# source date.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+if(NOT WIN32)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+  file(READ LICENSE license)
+  if(NOT license MATCHES "^Copyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
+    message(FATAL_ERROR "LICENSE does not start with its copyright line")
+  endif()
+  set(license_holder "${CMAKE_MATCH_1}")
+  string(REPLACE "\n\n" "\n.\n" license_text " ${CMAKE_MATCH_2}")
+  string(REPLACE "\n" "\n " license_text "${license_text}")
+  configure_file(package/copyright.in package/copyright @ONLY)
+  configure_file(package/changelog.Debian.in package/changelog.Debian @ONLY)
+  cos_series_gzip(${PROJECT_BINARY_DIR}/package/changelog.Debian cos_series_changelog_gz)
+  install(FILES ${PROJECT_BINARY_DIR}/package/copyright ${PROJECT_BINARY_DIR}/package/changelog.Debian.gz
+    DESTINATION ${doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES package/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+    RENAME cos-series COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
 
 include(CPack)
