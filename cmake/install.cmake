@@ -23,11 +23,39 @@ if(NOT WIN32)
   find_program(COS_SERIES_GZIP gzip REQUIRED)
   cos_series_gzip(${man_page} cos_series_man_gz)
   install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set(readme README)
+  set(news NEWS.md)
+  set(license LICENSE)
+  set(readme_files "\
+  bin/cos_series                  the program (/usr/bin in the .deb)
+  share/man/man1/cos_series.1.gz  its manual page
+  share/doc/cos-series/           README, this file; NEWS.md; LICENSE
+                                  (copyright in the .deb); the example,
+                                  examples/cos_input.dat")
+  set(readme_stop "\
+  SIGINT, SIGTERM and SIGHUP end the batch after the case in progress,
+  and then the program by that signal.")
+  set(readme_manual "\
+  man cos_series, once the .deb is installed; where the .tar.gz was
+  unpacked, man -l share/man/man1/cos_series.1.gz")
+  set(readme_license "LICENSE (copyright in the .deb)")
 else()
   # A folder to unpack anywhere: the program beside its documents, the
   # manual as plain text where groff can render it.
   set(bin_dir .)
   set(doc_dir .)
+  set(readme README.txt)
+  set(news NEWS.txt)
+  set(license LICENSE.txt)
+  set(readme_files "\
+  cos_series.exe          the program, for 32-bit x86 Windows
+  cos_series.txt          the manual
+  README.txt              this file
+  NEWS.txt, LICENSE.txt   what each release holds, the licence
+  examples\\cos_input.dat  a case file to try")
+  set(readme_stop "  Ctrl-C ends the batch after the case in progress, with status 3.")
+  set(readme_manual "  cos_series.txt, beside this file.")
+  set(readme_license LICENSE.txt)
   find_program(COS_SERIES_GROFF groff)
   if(COS_SERIES_GROFF)
     set(man_text ${PROJECT_BINARY_DIR}/man/cos_series.txt)
@@ -41,21 +69,30 @@ else()
   else()
     message(STATUS "No groff: the manual goes in the package as its source, cos_series.1")
     install(FILES ${man_page} DESTINATION ${doc_dir})
+    string(REPLACE cos_series.txt cos_series.1 readme_files "${readme_files}")
+    set(readme_manual "  cos_series.1, beside this file: the manual page's source.")
   endif()
 endif()
+# The package's own README, for those who run the program; the one in
+# the sources is for those who build it.
+configure_file(package/README.in package/${readme} @ONLY)
 install(TARGETS cos_series RUNTIME DESTINATION ${bin_dir})
-install(FILES README.md DESTINATION ${doc_dir})
+install(FILES ${PROJECT_BINARY_DIR}/package/${readme} DESTINATION ${doc_dir})
+install(FILES NEWS.md DESTINATION ${doc_dir} RENAME ${news})
 # The .deb carries the licence in its copyright file instead.
-if(NOT WIN32)
-  install(FILES LICENSE DESTINATION ${doc_dir} COMPONENT license)
-else()
-  install(FILES LICENSE DESTINATION ${doc_dir} RENAME LICENSE.txt COMPONENT license)
-endif()
+install(FILES LICENSE DESTINATION ${doc_dir} RENAME ${license} COMPONENT license)
 install(FILES examples/cos_input.dat DESTINATION ${doc_dir}/examples)
 
 # CPack's settings are global to the build tree: a parent's own.
 if(NOT PROJECT_IS_TOP_LEVEL)
   return()
+endif()
+# A release is its version in project() and its note in NEWS.md.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS NEWS.md)
+string(REPLACE "." "\\." version_re "${PROJECT_VERSION}")
+file(STRINGS NEWS.md news_entry REGEX "^## ${version_re}$")
+if(NOT news_entry)
+  message(FATAL_ERROR "NEWS.md has no entry \"## ${PROJECT_VERSION}\" for the version in project()")
 endif()
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_VENDOR "cos_series maintainers")
