@@ -39,6 +39,7 @@ if(NOT WIN32)
   man cos_series, once the .deb is installed; where the .tar.gz was
   unpacked, man -l share/man/man1/cos_series.1.gz")
   set(readme_license "LICENSE (copyright in the .deb)")
+  set(text_dir ${PROJECT_SOURCE_DIR})
 else()
   # A folder to unpack anywhere: the program beside its documents, the
   # manual as plain text where groff can render it.
@@ -56,32 +57,45 @@ else()
   set(readme_stop "  Ctrl-C ends the batch after the case in progress, with status 3.")
   set(readme_manual "  cos_series.txt, beside this file.")
   set(readme_license LICENSE.txt)
+  # The texts with the line ends of Windows.
+  include(${CMAKE_CURRENT_LIST_DIR}/crlf.cmake)
+  set(text_dir ${PROJECT_BINARY_DIR}/package/crlf)
+  foreach(text NEWS.md LICENSE examples/cos_input.dat)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text})
+    cos_series_crlf(${PROJECT_SOURCE_DIR}/${text} ${text_dir}/${text})
+  endforeach()
   find_program(COS_SERIES_GROFF groff)
   if(COS_SERIES_GROFF)
     set(man_text ${PROJECT_BINARY_DIR}/man/cos_series.txt)
     add_custom_command(OUTPUT ${man_text}
       COMMAND ${CMAKE_COMMAND} -DGROFF=${COS_SERIES_GROFF} -DPAGE=${man_page} -DTEXT=${man_text}
         -P ${CMAKE_CURRENT_LIST_DIR}/render_man.cmake
-      DEPENDS ${man_page} ${CMAKE_CURRENT_LIST_DIR}/render_man.cmake
+      DEPENDS ${man_page} ${CMAKE_CURRENT_LIST_DIR}/render_man.cmake ${CMAKE_CURRENT_LIST_DIR}/crlf.cmake
       VERBATIM)
     add_custom_target(cos_series_manual ALL DEPENDS ${man_text})
     install(FILES ${man_text} DESTINATION ${doc_dir})
   else()
     message(STATUS "No groff: the manual goes in the package as its source, cos_series.1")
-    install(FILES ${man_page} DESTINATION ${doc_dir})
+    cos_series_crlf(${man_page} ${text_dir}/cos_series.1)
+    install(FILES ${text_dir}/cos_series.1 DESTINATION ${doc_dir})
     string(REPLACE cos_series.txt cos_series.1 readme_files "${readme_files}")
     set(readme_manual "  cos_series.1, beside this file: the manual page's source.")
   endif()
 endif()
 # The package's own README, for those who run the program; the one in
 # the sources is for those who build it.
-configure_file(package/README.in package/${readme} @ONLY)
+configure_file(package/README.in package/README @ONLY)
+set(readme_file ${PROJECT_BINARY_DIR}/package/README)
+if(WIN32)
+  cos_series_crlf(${readme_file} ${text_dir}/README)
+  set(readme_file ${text_dir}/README)
+endif()
 install(TARGETS cos_series RUNTIME DESTINATION ${bin_dir})
-install(FILES ${PROJECT_BINARY_DIR}/package/${readme} DESTINATION ${doc_dir})
-install(FILES NEWS.md DESTINATION ${doc_dir} RENAME ${news})
+install(FILES ${readme_file} DESTINATION ${doc_dir} RENAME ${readme})
+install(FILES ${text_dir}/NEWS.md DESTINATION ${doc_dir} RENAME ${news})
 # The .deb carries the licence in its copyright file instead.
-install(FILES LICENSE DESTINATION ${doc_dir} RENAME ${license} COMPONENT license)
-install(FILES examples/cos_input.dat DESTINATION ${doc_dir}/examples)
+install(FILES ${text_dir}/LICENSE DESTINATION ${doc_dir} RENAME ${license} COMPONENT license)
+install(FILES ${text_dir}/examples/cos_input.dat DESTINATION ${doc_dir}/examples)
 
 # CPack's settings are global to the build tree: a parent's own.
 if(NOT PROJECT_IS_TOP_LEVEL)
