@@ -120,6 +120,15 @@ with a trace of that search on standard output. Every byte of both
 outputs is fixed, and a case file is read exactly or refused with a
 message that names the line.")
 set(CPACK_STRIP_FILES ON)
+# The same sources give the same packages, byte for byte: every file
+# carries the source date, the folders have the same modes whatever the
+# umask, the archives' entries are sorted, and a .sha256 lies beside each
+# package.
+set(CPACK_COS_SERIES_EPOCH ${COS_SERIES_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/package/cpack_project.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/repack.cmake)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
