@@ -11,14 +11,9 @@
 #include "batch.h"
 #include "batch_harness.h"
 #include "cos_series.h"
+#include "doubles.h"
 
 namespace {
-
-// The trace is formatted, as the program formats it, and dropped.
-void
-drop(void *, const char *, int)
-{
-}
 
 void
 BM_cos_N(benchmark::State &state)
@@ -37,7 +32,7 @@ void
 BM_cos_delta_longest(benchmark::State &state)
 {
 	double x = 1.0, delta = std::numeric_limits<double>::infinity();
-	const trace_sink trace{drop, nullptr};
+	const trace_sink &trace = dropped_trace;
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(x);
 		benchmark::DoNotOptimize(cos_delta(x, delta, &trace));

@@ -8,23 +8,8 @@
 #include <string.h>
 
 #include "cos_series.h"
+#include "doubles.h"
 #include "mingw_stdio.h"
-
-static uint64_t
-bits(double v)
-{
-	uint64_t b;
-	memcpy(&b, &v, sizeof b);
-	return b;
-}
-
-static double
-from_bits(uint64_t b)
-{
-	double v;
-	memcpy(&v, &b, sizeof v);
-	return v;
-}
 
 /* Split in halves: the Windows C runtime has no portable 64-bit format. */
 static void
@@ -37,16 +22,10 @@ put(const char *what, double x, double arg, double r)
 	    static_cast<unsigned long>(br >> 32), static_cast<unsigned long>(br & 0xffffffffu));
 }
 
-/* The trace is formatted, as the program formats it, and dropped. */
-static void
-drop(void *, const char *, int)
-{
-}
-
 int
 main()
 {
-	const trace_sink trace{drop, nullptr};
+	const trace_sink &trace = dropped_trace;
 
 	double xs[400];
 	int nx = 0;

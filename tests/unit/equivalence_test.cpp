@@ -46,18 +46,6 @@ plain_sums(double x)
 	return sums;
 }
 
-std::uint64_t
-bits(double v)
-{
-	return std::bit_cast<std::uint64_t>(v);
-}
-
-double
-from_bits(std::uint64_t b)
-{
-	return std::bit_cast<double>(b);
-}
-
 struct Argument {
 	std::string name;
 	double x;
@@ -72,7 +60,6 @@ PrintTo(const Argument &a, std::ostream *os)
 std::vector<Argument>
 arguments()
 {
-	constexpr double inf = std::numeric_limits<double>::infinity();
 	std::vector<Argument> xs = {{"zero", 0.0}, {"minus_zero", -0.0},
 	    {"least_subnormal", 0x1p-1074}, {"minus_least_subnormal", -0x1p-1074},
 	    {"least_normal", 0x1p-1022}, {"1em300", 1e-300}, {"1em160", 1e-160}, {"1em5", 1e-5},
@@ -155,7 +142,6 @@ plain_search(double delta, std::vector<double> &plain, std::string &trace)
 
 TEST_P(Equivalence, CosDeltaMatchesPlainSearch)
 {
-	constexpr double inf = std::numeric_limits<double>::infinity();
 	double x = GetParam().x;
 	std::vector<double> plain = plain_sums(x);
 	for (double delta : {-1.0, 0.0, 1e-300, 1e-12, 1e-6, 0.5, 1.0, 2.0, 1e300, inf, -inf,

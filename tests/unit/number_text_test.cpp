@@ -29,6 +29,7 @@
 #include <unistd.h>
 #endif
 
+#include "doubles.h"
 #include "number_text.h"
 
 // The comparison is with this C library's snprintf and strtod, which the
@@ -39,20 +40,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-
-double
-from_bits(std::uint64_t b)
-{
-	return std::bit_cast<double>(b);
-}
-
-std::uint64_t
-bits(double v)
-{
-	return std::bit_cast<std::uint64_t>(v);
-}
 
 // Text with the bytes outside printable ASCII escaped, for messages.
 std::string

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // v in decimal and, in parentheses, in hex.
 std::string

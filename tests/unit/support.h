@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cos_series.h"
+#include "doubles.h"
 #include "number_text.h"
 
 // Runs cos_delta(x, delta), and returns its trace; *result gets its value.

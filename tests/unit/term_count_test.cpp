@@ -32,8 +32,6 @@ TEST_P(TermCountTest, TruncatesOrGivesMostNegative)
 	EXPECT_EQ(GetParam().want, term_count(GetParam().parameter)) << GetParam().parameter;
 }
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-
 INSTANTIATE_TEST_SUITE_P(Table, TermCountTest, ::testing::Values(
     TermCountCase{2.9, 2}, TermCountCase{-0.5, 0}, TermCountCase{-2.9, -2},
     TermCountCase{0.0, 0}, TermCountCase{2147483647.0, INT32_MAX},
