@@ -82,7 +82,7 @@ whole_lines() {
   lines "$done_cases" "${3:-\\n}" > want
   if ! cmp want "$file"; then
     echo "$1: the result file is not the $done_cases whole lines:"
-    diff want "$file" | head -n 5
+    diff want "$file" | head -n 5 || true
     failures=$((failures + 1))
   fi
 }
