@@ -15,12 +15,16 @@
 #             whole lines written, and say after which case
 #   redirect  a standard stream that is one of the files is refused
 #   two-runs  a second run on a result file in use is refused
-#   ctrl-c    the Windows build under Wine, which turns SIGINT into Ctrl-C:
-#             whole CR LF lines, and the runtime's exit status 3
+#   ctrl-c    the Windows build under Wine, which turns SIGINT into Ctrl-C,
+#             in the middle of the batch: whole CR LF lines, and the
+#             runtime's exit status 3
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
 # Under Wine, standard error and the files are compared without the CRs of
 # their CR LF line ends; the case folders check those.
+# No check acts after a delay: each waits for an event that shows the
+# program in the state it needs (a line in a file, the other end of a
+# FIFO, a lock, a system call that sleeps, the end of a thread).
 set -euo pipefail
 check=$1
 prog=$(realpath "$2")
@@ -34,7 +38,8 @@ if [ -n "$wine" ]; then
   stopped=3
 fi
 work=$(mktemp -d)
-trap 'umount "$work/disk" 2> /dev/null || true; rm -rf "$work"' EXIT
+# A check that gives up leaves no program of its own behind.
+trap 'kill -s KILL $(jobs -pr) 2> /dev/null || true; umount "$work/disk" 2> /dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 
@@ -82,9 +87,126 @@ whole_lines() {
   lines "$done_cases" "${3:-\\n}" > want
   if ! cmp want "$file"; then
     echo "$1: the result file is not the $done_cases whole lines:"
-    diff want "$file" | head -n 5
+    diff want "$file" | head -n 5 || true
     failures=$((failures + 1))
   fi
+}
+
+# state PID: the state letter of the process (R, S, D, Z, ...), or nothing.
+state() {
+  local s
+  s=$(cat "/proc/$1/stat" 2> /dev/null) || return 0
+  s=${s##*) }
+  echo "${s%% *}"
+}
+
+# ended PID: the process is gone, or is left only to be reaped.
+ended() {
+  ! kill -0 "$1" 2> /dev/null || [ "$(state "$1")" = Z ]
+}
+
+# asleep PID SIG: the program has set up its stop handlers (it catches SIG)
+# and sleeps in a system call: an open, a read or a write that waits for
+# the other end of a FIFO, since its other files never make it wait.
+asleep() {
+  local mask
+  mask=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$1/status" 2> /dev/null)
+  [ -n "$mask" ] && (( 0x$mask >> ($(kill -l "$2") - 1) & 1 )) && [ "$(state "$1")" = S ]
+}
+
+# ended_reads PID: the read calls of the threads of PID that have ended,
+# that is, of the whole process less those of its living threads.  A
+# thread that comes or goes between the looks can only make it smaller.
+ended_reads() {
+  local all n t live=0
+  all=$(awk '$1 == "syscr:" { print $2 }' "/proc/$1/io" 2> /dev/null)
+  [ -n "$all" ] || return 1
+  for t in /proc/"$1"/task/*; do
+    n=$(awk '$1 == "syscr:" { print $2 }' "$t/io" 2> /dev/null)
+    live=$((live + ${n:-0}))
+  done
+  echo $((all - live))
+}
+
+# thread_ended_since PID BASE: a thread of PID has ended since
+# ended_reads gave BASE.
+thread_ended_since() {
+  local n
+  n=$(ended_reads "$1") && [ "$n" -gt "$2" ]
+}
+
+# holds PID FILE: PID has FILE for its run alone.  On POSIX that is a
+# write lock on it in /proc/locks; under Wine a share mode, which comes
+# with the very open that makes the file.
+holds() {
+  [ -e "$2" ] || return 1
+  [ -n "$wine" ] && return 0
+  awk -v pid="$1" -v ino=":$(stat -c %i "$2")" '
+    $2 == "POSIX" && $4 == "WRITE" && $5 == pid &&
+    substr($6, length($6) - length(ino) + 1) == ino { found = 1 }
+    END { exit !found }' /proc/locks
+}
+
+# await WHAT PID TEST...: waits for the event that TEST looks for, looking
+# again every 10 ms.  The end of PID first, or a minute without the event,
+# is a fault, never a trigger: the check says so and fails.
+await() {
+  local what=$1 pid=$2 deadline=$((SECONDS + 60))
+  shift 2
+  until "$@"; do
+    if ended "$pid" && ! "$@"; then
+      echo "$what: the program ended first"
+      failures=$((failures + 1))
+      return 1
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$what: not within a minute"
+      failures=$((failures + 1))
+      return 1
+    fi
+    sleep 0.01
+  done
+}
+
+# endless: a case file that announces 2^31 - 1 cases, "1 0 0" and "1 1 0"
+# by turns, and sends them until its reader goes away; as a FIFO the
+# batch lasts until a stop.
+endless() {
+  echo 2147483647
+  exec yes $'1 0 0\n1 1 0'
+}
+
+# while_working WHAT END: a stop while the program works through cases
+# that keep coming: it comes once the first result lines are in the file,
+# and every finished case, those lines among them, has its whole line.
+while_working() {
+  local seen said
+  rm -f cos_input.dat cos_output.dat
+  mkfifo cos_input.dat
+  env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
+  pid=$!
+  endless > cos_input.dat 2> /dev/null &
+  feeder=$!
+  await "$1: the first result lines" "$pid" test -s cos_output.dat
+  seen=$(wc -l < cos_output.dat)
+  kill -s INT "$pid"
+  run wait "$pid"
+  kill "$feeder" 2> /dev/null || true
+  wait "$feeder" 2> /dev/null || true
+  expect "$1: exit status" "$stopped" "$status"
+  whole_lines "$1" err "$2"
+  said=$(cases_said err "cos_series: interrupted after case <n>")
+  if [ -n "$said" ] && [ "$said" -lt "$seen" ]; then
+    echo "$1: stopped after case $said, but $seen lines were in the file before the stop"
+    failures=$((failures + 1))
+  fi
+}
+
+# slow_reader WHAT PID: the program writes to a FIFO that the test has
+# opened and does not read; the stop comes once that write waits.
+slow_reader() {
+  await "$1: a write that waits" "$2" asleep "$2" INT
+  kill -s INT "$2"
 }
 
 # text FILE: its bytes, with the CRs of CR LF line ends dropped.
@@ -103,18 +225,38 @@ run() {
 case $check in
 pipe)
   # 1000 searches of 17 iterations: far more trace than a pipe holds.
-  { echo 2000; for ((i = 0; i < 1000; i++)); do echo '2 1 1e999'; echo '1 1 0'; done; } > cos_input.dat
-  set +e
-  "${cmd[@]}" 2> err | head -n 1 > /dev/null
-  status=${PIPESTATUS[0]}
-  set -e
-  expect "exit status" 2 "$status"
-  expect "standard error" "cos_series: standard output: Broken pipe" "$(text err)"
+  { echo 2000; for ((i = 0; i < 1000; i++)); do echo '2 1 1e999'; echo '1 1 0'; done; } > cases
   want=$(for ((i = 1; i <= 2000; i += 2)); do
     echo "Case $i: cos(1.000) = -1.000000000000"
     echo "Case $((i + 1)): cos(1.000) = 0.500000000000"
   done)
-  expect "result file" "$want" "$(text cos_output.dat)"
+  # A reader that goes away before the first trace line: the cases come
+  # through a FIFO only once it has gone, so no write can be under way.
+  mkfifo cos_input.dat trace.fifo
+  "${cmd[@]}" > trace.fifo 2> err &
+  pid=$!
+  exec 4< trace.fifo
+  exec 4<&-
+  cat cases > cos_input.dat
+  run wait "$pid"
+  expect "reader gone at once: exit status" 2 "$status"
+  expect "reader gone at once: standard error" "cos_series: standard output: Broken pipe" "$(text err)"
+  expect "reader gone at once: result file" "$want" "$(text cos_output.dat)"
+
+  # A reader that takes the first line and goes away, maybe while a write
+  # to it waits.  Wine reports such a write as a bad handle, so there only
+  # the reader above runs.
+  if [ -z "$wine" ]; then
+    rm -f cos_input.dat cos_output.dat
+    mv cases cos_input.dat
+    set +e
+    "${cmd[@]}" 2> err | head -n 1 > /dev/null
+    status=${PIPESTATUS[0]}
+    set -e
+    expect "exit status" 2 "$status"
+    expect "standard error" "cos_series: standard output: Broken pipe" "$(text err)"
+    expect "result file" "$want" "$(text cos_output.dat)"
+  fi
   ;;
 log)
   printf '3\n2 0 0.5\n7 0 0\n2 0 -1\n' > cos_input.dat
@@ -144,32 +286,22 @@ signals)
     pid=$!
     exec 3> cos_input.dat
     printf '5\n1 0 0\n1 1 0\n' >&3
-    sleep 1
+    # Once the write is done the program is awake until it has taken all
+    # of it: it sleeps again only in the read for case 3.
+    await "SIG$sig while waiting: the read for case 3" "$pid" asleep "$pid" "$sig"
     kill -s "$sig" "$pid"
-    set +e
-    wait "$pid"
-    status=$?
-    set -e
+    # The signal alone ends the wait: the writer stays open until then.
+    await "SIG$sig while waiting: the end of the program" "$pid" ended "$pid" || true
     exec 3>&-
+    run wait "$pid"
     expect "SIG$sig while waiting: exit status" "$((128 + $(kill -l "$sig")))" "$status"
     expect "SIG$sig while waiting: standard error" "cos_series: interrupted after case 2" "$(text err)"
     expect "SIG$sig while waiting: result file" "$(lines 2)" "$(text cos_output.dat)"
   done
 
-  # While working through a long batch: every finished case has its
-  # whole line, and no more.
-  rm -f cos_input.dat cos_output.dat
-  batch 3000000 > cos_input.dat
-  env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
-  pid=$!
-  sleep 0.5
-  kill -s INT "$pid"
-  set +e
-  wait "$pid"
-  status=$?
-  set -e
-  expect "SIGINT while working: exit status" 130 "$status"
-  whole_lines "SIGINT while working" err
+  # While working through cases that keep coming: every finished case
+  # has its whole line, and no more.
+  while_working "SIGINT while working" '\n'
   ;;
 waiting)
   # A stop while the program waits to open the case file (a FIFO with no
@@ -189,19 +321,25 @@ waiting)
     fi
     env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
     pid=$!
+    # The writer's open returns once the program has opened the case file,
+    # after it set up its stop handlers.
     [ "$where" = read ] && exec 3> cos_input.dat
-    sleep 1
-    kill -s INT "$pid"
-    # The stop ends the wait.  Under Wine it does not (the read cannot be
-    # cancelled there), and the wait ends when the FIFO gets its other
-    # end and loses it again.
-    for ((i = 0; i < 30; i++)); do
-      kill -0 "$pid" 2> /dev/null || break
-      sleep 0.1
-    done
-    if [ -z "$wine" ] && kill -0 "$pid" 2> /dev/null; then
-      echo "stop while waiting to $where: the program goes on waiting"
-      failures=$((failures + 1))
+    if [ -n "$wine" ]; then
+      # Wine runs the Ctrl-C handler on a thread of its own, which ends
+      # once the handler has returned; the read cannot be cancelled there,
+      # so the stop is taken only then, and the wait ends when the FIFO
+      # gets its other end and loses it again.
+      base=$(ended_reads "$pid") || { echo "no /proc/$pid/io to see a thread end"; exit 1; }
+      kill -s INT "$pid"
+      await "stop while waiting to $where: the Ctrl-C handler" "$pid" \
+        thread_ended_since "$pid" "$base"
+    else
+      await "stop while waiting to $where: the wait" "$pid" asleep "$pid" INT
+      kill -s INT "$pid"
+      # The stop alone ends the wait: the FIFO keeps its ends until then.
+      if ! await "stop while waiting to $where: the end of the program" "$pid" ended "$pid"; then
+        echo "stop while waiting to $where: the program goes on waiting"
+      fi
     fi
     [ "$where" = read ] && exec 3>&-
     if [ "$where" = result ]; then
@@ -228,8 +366,7 @@ slow)
   env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
   pid=$!
   exec 3< cos_output.dat
-  sleep 0.5
-  kill -s INT "$pid"
+  slow_reader "slow result reader" "$pid"
   cat <&3 > got
   exec 3<&-
   run wait "$pid"
@@ -244,8 +381,7 @@ slow)
   env --default-signal=INT "${cmd[@]}" > trace.fifo 2> err &
   pid=$!
   exec 3< trace.fifo
-  sleep 0.5
-  kill -s INT "$pid"
+  slow_reader "slow trace reader" "$pid"
   cat <&3 > trace
   exec 3<&-
   run wait "$pid"
@@ -343,12 +479,7 @@ two-runs)
   pid=$!
   exec 3> a/cos_input.dat
   printf '3\n1 0 0\n' >&3
-  # The first run has read its first bytes once its result file exists.
-  for ((i = 0; i < 100; i++)); do
-    [ -e a/cos_output.dat ] && break
-    sleep 0.1
-  done
-  sleep 0.2
+  await "first run: its result file held" "$pid" holds "$pid" a/cos_output.dat
   printf '1\n1 1 0\n' > b/cos_input.dat
   ln -s ../a/cos_output.dat b/cos_output.dat
   cd b
@@ -364,23 +495,34 @@ two-runs)
   expect "first run: result file" "$(printf 'Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\nCase 3: cos(0.000) = 1.000000000000')" "$(text a/cos_output.dat)"
   ;;
 ctrl-c)
-  batch 6000000 > cos_input.dat
+  # Under Wine the Ctrl-C handler runs on a thread of its own, and a
+  # process that ends while that thread is still ending can hang until
+  # wineserver kills it: the program must not be able to end before the
+  # thread.  So the Ctrl-C comes in the middle of the batch, while the
+  # program waits for the rest of a case, and the rest comes once the
+  # thread has ended.  5000 cases are more lines than the program's buffer
+  # holds; the message for the unknown type after them, which the program
+  # writes at once, shows that it has taken all before it; then the type
+  # and x of a case whose parameter is still to come.
+  rm -f cos_input.dat cos_output.dat
+  mkfifo cos_input.dat
   env --default-signal=INT "${cmd[@]}" > /dev/null 2> err &
   pid=$!
-  # Wine takes a while to start: wait for the first lines.
-  for ((i = 0; i < 200; i++)); do
-    [ -s cos_output.dat ] && break
-    sleep 0.1
-  done
+  exec 3> cos_input.dat
+  { batch 5000 | sed 1s/.*/5002/; printf '7 0 0\n1 0 '; } >&3
+  await "Ctrl-C: the message for case 5001" "$pid" grep -q 'case 5001:' err
   # Wine's loader execs into the program, so $pid is the program itself;
   # other cases may be running the same program at the same time.
+  base=$(ended_reads "$pid") || { echo "no /proc/$pid/io to see a thread end"; exit 1; }
   kill -s INT "$pid"
-  set +e
-  wait "$pid"
-  status=$?
-  set -e
+  await "Ctrl-C: the Ctrl-C handler" "$pid" thread_ended_since "$pid" "$base"
+  exec 3>&-
+  run wait "$pid"
   expect "Ctrl-C: exit status" "$stopped" "$status"
-  whole_lines "Ctrl-C" err '\r\n'
+  expect "Ctrl-C: standard error" "cos_series: cos_input.dat:5002: case 5001: type: 7 is not 1 or 2
+cos_series: interrupted after case 5001" "$(text err)"
+  lines 5000 '\r\n' > want
+  cmp -s want cos_output.dat || { echo "Ctrl-C: the result file is not the 5000 whole CR LF lines"; failures=$((failures + 1)); }
   ;;
 *)
   echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
