@@ -21,11 +21,12 @@ const char null_device[] = "NUL";
 const char null_device[] = "/dev/null";
 #endif
 
+}  // namespace
+
 #ifdef _WIN32
-// A scratch file of this process alone, deleted when closed: msvcrt's
-// tmpfile names can meet those of another process under Wine.
+// msvcrt's tmpfile names can meet those of another process under Wine.
 std::FILE *
-scratch()
+scratch_file()
 {
 	static unsigned n = 0;
 	char dir[MAX_PATH], name[MAX_PATH + 64];
@@ -45,16 +46,18 @@ scratch()
 }
 #else
 std::FILE *
-scratch()
+scratch_file()
 {
 	return std::tmpfile();
 }
 #endif
 
+namespace {
+
 std::FILE *
 holding(const std::string &s)
 {
-	std::FILE *f = scratch();
+	std::FILE *f = scratch_file();
 	if (f == nullptr)
 		return nullptr;
 	if (std::fwrite(s.data(), 1, s.size(), f) != s.size() || std::fflush(f) != 0) {
@@ -117,12 +120,12 @@ run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *
 	static case_reader r;
 	static out_file out, tr;
 	batch_run got;
-	std::FILE *res = scratch(), *err = scratch();
+	std::FILE *res = scratch_file(), *err = scratch_file();
 	std::FILE *trf = nullptr;
 	int trace_fd = -1;
 
 	if (trace == trace_to::capture)
-		trace_fd = (trf = scratch()) != nullptr ? fileno(trf) : -1;
+		trace_fd = (trf = scratch_file()) != nullptr ? fileno(trf) : -1;
 	else if (trace == trace_to::failing)
 		trace_fd = open(null_device, O_RDONLY);
 	else if (trace == trace_to::discard)

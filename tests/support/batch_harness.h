@@ -34,6 +34,11 @@ batch_run run_batch_on(const std::string &input, trace_to trace = trace_to::none
 batch_run run_batch_from(std::FILE *in, trace_to trace = trace_to::none,
     const volatile std::sig_atomic_t *stop = nullptr);
 
+// A scratch file of this process alone, open for update in binary and
+// removed when closed: under Wine, msvcrt's tmpfile names can meet those
+// of another process.
+std::FILE *scratch_file();
+
 // The text of a scratch file written by the program, with CR LF as '\n';
 // false where a line end is not the platform's.
 bool file_text(int fd, std::string &text);

@@ -55,7 +55,7 @@ TEST_P(CutBack, OnlyWholeLinesStay)
 {
 	const CutCase &c = GetParam();
 	static out_file o;
-	std::FILE *f = std::tmpfile();
+	std::FILE *f = scratch_file();
 	ASSERT_NE(nullptr, f);
 	out_init(o, fileno(f), true);
 	char line[64];
@@ -107,7 +107,7 @@ class BadLength : public ::testing::TestWithParam<int> {};
 TEST_P(BadLength, FailsTheStreamAfterTheLinesBefore)
 {
 	static out_file o;
-	std::FILE *f = std::tmpfile();
+	std::FILE *f = scratch_file();
 	ASSERT_NE(nullptr, f);
 	out_init(o, fileno(f), true);
 	out_line(o, "Case 1\n", 7, 1);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "batch_harness.h"
 #include "platform.h"
 #include "run.h"
 
@@ -44,7 +45,7 @@ protected:
 TEST_F(OpenResult, TruncatesAFileOfItsOwn)
 {
 	static const volatile std::sig_atomic_t stop = 0;
-	std::FILE *in = std::tmpfile();
+	std::FILE *in = scratch_file();
 	ASSERT_NE(nullptr, in);
 	const char *why = "unset";
 	int fd = open_result(f, fileno(in), &stop, why);
@@ -58,7 +59,7 @@ TEST_F(OpenResult, TruncatesAFileOfItsOwn)
 TEST_F(OpenResult, AStopLeavesTheFileAsItWas)
 {
 	static const volatile std::sig_atomic_t stop = SIGINT;
-	std::FILE *in = std::tmpfile();
+	std::FILE *in = scratch_file();
 	ASSERT_NE(nullptr, in);
 	const char *why = "unset";
 	EXPECT_EQ(-1, open_result(f, fileno(in), &stop, why));
