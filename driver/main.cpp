@@ -25,14 +25,22 @@ enum { status_usage = 64 };
 /* The number of the stop signal that came, or 0. */
 static volatile sig_atomic_t stop_asked = 0;
 
-static const char usage[] = "usage: cos_series [--help | --version]\n";
 static const char help[] =
     "Reads the cases in cos_input.dat in the working directory and writes\n"
     "one result line per case to cos_output.dat; type-2 cases also trace\n"
     "their search on standard output.\n"
     "Exit status: 0 every case written, 1 a malformed case file, 2 a file\n"
-    "or stream that cannot be opened, read or written, 64 a bad argument.\n"
-    "See man cos_series.\n";
+    "or stream that cannot be opened, read or written, 64 a bad argument.\n";
+
+/* The usage line names the system's own help switch where there is one. */
+static void
+put_usage(FILE *fp)
+{
+	fputs("usage: cos_series [--help | ", fp);
+	if (help_switch != nullptr)
+		fprintf(fp, "%s | ", help_switch);
+	fputs("--version]\n", fp);
+}
 
 enum action { act_run, act_help, act_version, act_refuse };
 
@@ -67,14 +75,15 @@ answer(action a, const char *bad)
 
 	if (a == act_refuse) {
 		warnmsg(d, "unexpected argument %s", quoted(q, bad, strlen(bad)));
-		fputs(usage, stderr);
+		put_usage(stderr);
 		return status_usage;
 	}
 	if (a == act_version)
 		fputs("cos_series " COS_SERIES_VERSION "\n", stdout);
 	else {
-		fputs(usage, stdout);
+		put_usage(stdout);
 		fputs(help, stdout);
+		fprintf(stdout, "See %s.\n", manual_ref);
 	}
 	if (fflush(stdout) == EOF || ferror(stdout)) {
 		warnmsg(d, "standard output: %s", strerror(errno));

@@ -24,16 +24,27 @@ bool guard_std_descriptors();
 
 /* Files. */
 
-/* True when the two descriptors are one file: a link or a redirection. */
+/*
+ * True when the two descriptors are one file: a link or a redirection.
+ * A character device (the null device, a terminal) is never one: what
+ * is written there is not kept, so two streams on it mix nothing.
+ */
 bool same_file(int a, int b);
 
 /*
  * Opens name for writing, created if need be but not truncated, for this
- * run alone: a lock on POSIX, a share mode that denies other writers on
- * Windows.  Returns the descriptor, or -1 with errno set, or with busy
- * set when another holds it.
+ * run alone: a lock on POSIX; on Windows a share mode that denies other
+ * writers and a lock on one byte far past any data.  A character device
+ * is not locked.  Returns the descriptor, or -1 with errno set, or with
+ * busy set when another process holds it.
  */
 int open_alone(const char *name, bool &busy);
+
+/*
+ * The cause of the open of name that just failed, as an errno value:
+ * Windows refuses a directory as access denied, and it is told so here.
+ */
+int open_errno(const char *name);
 
 /*
  * A descriptor on name that asks for no access, to tell which file a
@@ -110,5 +121,8 @@ void release_stops(unsigned before);
 
 /* The system's own way to ask for help ("/?"), or null. */
 extern const char *const help_switch;
+
+/* Where the manual that ships is read: its command, or its file. */
+extern const char *const manual_ref;
 
 #endif

@@ -10,6 +10,7 @@
 
 const bool crlf_lines = false;
 const char *const help_switch = nullptr;
+const char *const manual_ref = "man cos_series";
 
 static const int stop_set[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -28,19 +29,24 @@ same_file(int a, int b)
 {
 	struct stat x, y;
 
-	return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev &&
-	    x.st_ino == y.st_ino;
+	return fstat(a, &x) == 0 && fstat(b, &y) == 0 && !S_ISCHR(x.st_mode) &&
+	    x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
-/* The lock is held until the descriptor is closed. */
+/*
+ * The lock covers the whole file and more, so that a byte-range lock of
+ * another's anywhere in it (a Windows run's, through Wine) meets it.
+ * It is held until the descriptor is closed.
+ */
 int
 open_alone(const char *name, bool &busy)
 {
 	struct flock lk;
+	struct stat st;
 	int fd = open(name, O_WRONLY | O_CREAT, 0666);
 
 	busy = false;
-	if (fd == -1)
+	if (fd == -1 || (fstat(fd, &st) == 0 && S_ISCHR(st.st_mode)))
 		return fd;
 	memset(&lk, 0, sizeof lk);
 	lk.l_type = F_WRLCK;
@@ -51,6 +57,12 @@ open_alone(const char *name, bool &busy)
 		return -1;
 	}
 	return fd;
+}
+
+int
+open_errno(const char *)
+{
+	return errno;
 }
 
 int

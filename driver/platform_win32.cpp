@@ -15,15 +15,9 @@
 
 const bool crlf_lines = true;
 const char *const help_switch = "/?";
+const char *const manual_ref = "cos_series.txt";
 
 static const int stop_set[] = {SIGINT, SIGTERM, SIGBREAK};
-
-/* No descriptor is closed at start: the runtime opens all three. */
-bool
-guard_std_descriptors()
-{
-	return true;
-}
 
 /* A call of Vista's, looked up so that the program still starts on XP. */
 template <typename F>
@@ -33,6 +27,69 @@ kernel32(const char *name)
 	FARPROC p = GetProcAddress(GetModuleHandleA("kernel32.dll"), name);
 
 	return reinterpret_cast<F>(reinterpret_cast<void (*)(void)>(p));
+}
+
+typedef BOOL(WINAPI * info_ex)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+
+static info_ex
+get_info_ex()
+{
+	static const info_ex get_ex = kernel32<info_ex>("GetFileInformationByHandleEx");
+
+	return get_ex;
+}
+
+static bool
+is_directory(HANDLE h)
+{
+	const info_ex get_ex = get_info_ex();
+	FILE_STANDARD_INFO si;
+
+	return get_ex != nullptr && get_ex(h, FileStandardInfo, &si, sizeof si) &&
+	    si.Directory;
+}
+
+/* Puts fd on the null device, for reading. */
+static bool
+hold_on_null(int fd)
+{
+	int n = _open("NUL", _O_RDONLY);
+	bool ok = n == fd;
+
+	if (n != -1 && n != fd) {
+		ok = _dup2(n, fd) == 0;
+		_close(n);
+	}
+	return ok;
+}
+
+/*
+ * On Windows a standard stream that the parent did not give has no
+ * handle, and the runtime fails writes to it.  Under Wine, a descriptor
+ * that the POSIX parent closed is taken by Wine's own files as it
+ * starts: the lowest by the working directory, the next ones by its
+ * socket to its server, where a write would end the program with status
+ * 0.  So a standard handle that is a directory marks a descriptor closed
+ * at start, and a pipe on a later one may be Wine's: both are held on
+ * the null device for reading, as the POSIX build holds a closed one.
+ */
+bool
+guard_std_descriptors()
+{
+	bool closed = false;
+
+	for (int fd = 0; fd <= 2; fd++) {
+		HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+		DWORD type = h == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : GetFileType(h);
+
+		if (type == FILE_TYPE_DISK && is_directory(h))
+			closed = true;
+		else if (!closed || type != FILE_TYPE_PIPE)
+			continue;
+		if (!hold_on_null(fd))
+			return false;
+	}
+	return true;
 }
 
 /*
@@ -46,15 +103,15 @@ struct file_id {
 };
 
 /*
- * Only files on disk have an identity.  Wine gives no volume for a
+ * Only files on disk have an identity: not a pipe, nor a character
+ * device (NUL, the console).  Wine gives no volume for a
  * handle that a POSIX parent opened (a shell's redirection), but it
  * gives the file index by another call.
  */
 static bool
 id_of(int fd, file_id &id)
 {
-	typedef BOOL(WINAPI * info_ex)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-	static const info_ex get_ex = kernel32<info_ex>("GetFileInformationByHandleEx");
+	const info_ex get_ex = get_info_ex();
 	HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 	BY_HANDLE_FILE_INFORMATION bi;
 	FILE_BASIC_INFO b;
@@ -94,14 +151,60 @@ same_file(int a, int b)
 	    x.created == y.created;
 }
 
+/*
+ * One byte far past any data that the program writes, locked while the
+ * run holds the file.  The share mode is seen only by the programs of one
+ * Wine server; under Wine this lock becomes a POSIX lock on the file,
+ * which the Linux build's lock and another server's meet.  Nothing reads
+ * or writes there, so it stops no viewer.
+ */
+static bool
+far_byte(HANDLE h, bool lock)
+{
+	OVERLAPPED at;
+
+	memset(&at, 0, sizeof at);
+	at.OffsetHigh = 1ul << 30;	/* 2^62 */
+	if (lock)
+		return LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+		    0, 1, 0, &at);
+	return UnlockFileEx(h, 0, 1, 0, &at);
+}
+
+/* Another's lock is refused; a file that takes no locks is written as it is. */
 int
 open_alone(const char *name, bool &busy)
 {
 	int fd = _sopen(name, _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYWR,
 	    _S_IREAD | _S_IWRITE);
+	HANDLE h;
 
-	busy = fd == -1 && _doserrno == ERROR_SHARING_VIOLATION;
+	busy = false;
+	if (fd == -1) {
+		busy = _doserrno == ERROR_SHARING_VIOLATION;
+		errno = open_errno(name);
+		return fd;
+	}
+	h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+	if (GetFileType(h) == FILE_TYPE_DISK && !far_byte(h, true) &&
+	    GetLastError() == ERROR_LOCK_VIOLATION) {
+		_close(fd);
+		busy = true;
+		return -1;
+	}
 	return fd;
+}
+
+int
+open_errno(const char *name)
+{
+	int e = errno;
+	DWORD a;
+
+	if (e == EACCES && (a = GetFileAttributesA(name)) != INVALID_FILE_ATTRIBUTES &&
+	    (a & FILE_ATTRIBUTE_DIRECTORY) != 0)
+		return EISDIR;
+	return e;
 }
 
 int
@@ -160,9 +263,14 @@ cut_back(int fd, int64_t size)
 		SetEndOfFile(h);
 }
 
+/* The run's lock is let go first, as Windows asks, so that it goes at once. */
 int
 close_fd(int fd)
 {
+	HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+
+	if (h != INVALID_HANDLE_VALUE)
+		far_byte(h, false);
 	return _close(fd);
 }
 
@@ -173,21 +281,32 @@ binary_offset(int fd)
 	return _lseeki64(fd, 0, SEEK_CUR);
 }
 
+/*
+ * The system's code is cleared first: the runtime takes the last one
+ * for its errno even when the system reported none.
+ */
 long
 write_raw(int fd, const char *p, size_t n)
 {
+	SetLastError(0);
+	_doserrno = 0;
 	return _write(fd, p, static_cast<unsigned>(n));
 }
 
 /*
  * msvcrt gives EINVAL for a pipe whose reader has gone; the system's own
- * code tells it apart (Wine gives ERROR_PIPE_NOT_CONNECTED).
+ * code tells it apart (Wine gives ERROR_PIPE_NOT_CONNECTED), and it tells
+ * a full disk.  Wine's msvcrt fails a short write, which only a full disk
+ * makes, with EINVAL and no code, where msvcrt itself would give ENOSPC.
  */
 int
 write_errno()
 {
 	unsigned long e = _doserrno;
 
+	if (e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ||
+	    (errno == EINVAL && e == 0))
+		return ENOSPC;
 	if (errno == EINVAL && (e == ERROR_BROKEN_PIPE || e == ERROR_NO_DATA ||
 	    e == ERROR_PIPE_NOT_CONNECTED))
 		return EPIPE;

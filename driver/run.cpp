@@ -24,6 +24,8 @@ shared_with_std(int fd)
 /*
  * Opens the result file for this run alone.  A file that another holds
  * may be held by standard output or error, which names it better.
+ * Otherwise nothing tells whose the lock or the share mode is: another
+ * run's, a viewer's or a script's.
  */
 static int
 open_alone_checked(const char *name, const char *&why)
@@ -32,7 +34,7 @@ open_alone_checked(const char *name, const char *&why)
 	int fd = open_alone(name, busy), q;
 
 	if (fd == -1 && busy) {
-		why = "in use by another run";
+		why = "in use by another process";
 		if ((q = open_query(name)) != -1) {
 			if (const char *s = shared_with_std(q))
 				why = s;
@@ -78,7 +80,7 @@ run_files(batch_files &f, out_file &result, const volatile sig_atomic_t *stop)
 
 	if ((in = fopen(f.inname, "r")) == nullptr) {
 		if (!*stop)
-			warnmsg(f.msg, "%s: %s", f.inname, strerror(errno));
+			warnmsg(f.msg, "%s: %s", f.inname, strerror(open_errno(f.inname)));
 		return status;
 	}
 	/* Larger buffers: fewer system calls on long batches. */

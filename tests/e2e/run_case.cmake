@@ -13,9 +13,12 @@
 #                           input-is-directory   cos_input.dat is a directory
 #                           output-is-directory  cos_output.dat is a directory
 #                           output-is-full       cos_output.dat is /dev/full
+#                           output-is-null, input-is-null
+#                                                cos_output.dat, cos_input.dat is /dev/null
 #                           output-is-input-symlink, output-is-input-hardlink
 #                                                cos_output.dat is a link to the case file
 #                           stdout-is-full       standard output is /dev/full
+#                           stdout-is-null       standard output is /dev/null
 #                           stdin-closed, stdout-closed, stderr-closed
 #                                                the program starts with that descriptor closed
 #   NAME.windows          replaces NAME on Windows
@@ -120,6 +123,12 @@ endif()
 if("output-is-full" IN_LIST setup)
   file(CREATE_LINK /dev/full "${run}/cos_output.dat" SYMBOLIC)
 endif()
+if("output-is-null" IN_LIST setup)
+  file(CREATE_LINK /dev/null "${run}/cos_output.dat" SYMBOLIC)
+endif()
+if("input-is-null" IN_LIST setup)
+  file(CREATE_LINK /dev/null "${run}/cos_input.dat" SYMBOLIC)
+endif()
 if("output-is-input-symlink" IN_LIST setup)
   file(CREATE_LINK cos_input.dat "${run}/cos_output.dat" SYMBOLIC)
 endif()
@@ -127,7 +136,8 @@ if("output-is-input-hardlink" IN_LIST setup)
   file(CREATE_LINK "${run}/cos_input.dat" "${run}/cos_output.dat")
 endif()
 
-# Closed descriptors: the shell closes them and then becomes the program.
+# Closed descriptors: the shell closes them and then becomes the program,
+# under the emulator where there is one.
 set(args "")
 if(EXISTS "${CASE_DIR}/args")
   file(STRINGS "${CASE_DIR}/args" args)
@@ -142,12 +152,14 @@ foreach(fd RANGE 2)
   endif()
 endforeach()
 if(closing)
-  set(command sh -c "exec \"$0\"${closing}" "${PROGRAM}")
+  set(command sh -c "exec \"$@\"${closing}" sh ${command})
 endif()
 
 set(stdout "${WORK_DIR}/stdout")
 if("stdout-is-full" IN_LIST setup)
   set(stdout /dev/full)
+elseif("stdout-is-null" IN_LIST setup)
+  set(stdout /dev/null)
 endif()
 execute_process(COMMAND ${command}
   WORKING_DIRECTORY "${run}"
@@ -164,7 +176,7 @@ if(NOT want_status STREQUAL got_status)
   message("exit status differs: expected ${want_status}, actual ${got_status}")
   math(EXPR failures "${failures} + 1")
 endif()
-if(NOT setup MATCHES "stdout-is-full|stdout-closed")
+if(NOT setup MATCHES "stdout-is-(full|null)|stdout-closed")
   compare("standard output" stdout "${stdout}")
 endif()
 compare("standard error" stderr "${WORK_DIR}/stderr")
@@ -180,7 +192,7 @@ if(want_result)
   endif()
 elseif(EXISTS "${CASE_DIR}/cos_output.dat.before")
   unchanged("the result file" "${CASE_DIR}/cos_output.dat.before" "${result}")
-elseif(NOT setup MATCHES "output-is-(directory|full|input)" AND EXISTS "${result}")
+elseif(NOT setup MATCHES "output-is-(directory|full|input|null)" AND EXISTS "${result}")
   message("result file exists, and should not")
   math(EXPR failures "${failures} + 1")
 endif()

@@ -18,6 +18,16 @@
 #   ctrl-c    the Windows build under Wine, which turns SIGINT into Ctrl-C,
 #             in the middle of the batch: whole CR LF lines, and the
 #             runtime's exit status 3
+#   cross-lock  the Windows build under Wine beside the Linux build, whose
+#             program COS_SERIES_LINUX names (the check is skipped, status
+#             77, without it), and under a second Wine prefix: in each
+#             order the second run on the first run's result file is refused
+#   other-lock  a lock that another program holds refuses the run
+#   devices   the null device is no shared file: it may be the result file
+#             and a standard stream at once, and two runs may write to it;
+#             a FIFO stays in the checks
+#   disk-full a full disk mid-batch leaves exactly the whole lines written,
+#             and says so
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
 # Under Wine, standard error and the files are compared without the CRs of
@@ -486,7 +496,7 @@ two-runs)
   run "${cmd[@]}" 2> ../err-b
   cd ..
   expect "second run: exit status" 2 "$status"
-  expect "second run: standard error" "cos_series: cos_output.dat: in use by another run" "$(text err-b)"
+  expect "second run: standard error" "cos_series: cos_output.dat: in use by another process" "$(text err-b)"
   printf '1 1 0\n1 0 0\n' >&3
   exec 3>&-
   run wait "$pid"
@@ -523,6 +533,164 @@ ctrl-c)
 cos_series: interrupted after case 5001" "$(text err)"
   lines 5000 '\r\n' > want
   cmp -s want cos_output.dat || { echo "Ctrl-C: the result file is not the 5000 whole CR LF lines"; failures=$((failures + 1)); }
+  ;;
+cross-lock)
+  linux=${COS_SERIES_LINUX:-}
+  if [ -z "$wine" ] || [ -z "$linux" ] || [ ! -x "$linux" ]; then
+    echo "cross-lock: skipped: it runs the Windows build under Wine, with COS_SERIES_LINUX naming the Linux build's program"
+    exit 77
+  fi
+  linux=$(realpath "$linux")
+  # A second prefix has a Wine server of its own, which does not see the
+  # share modes of the first.
+  second=$work/prefix2
+  trap 'WINEPREFIX=$second wineserver -k 2> /dev/null || true; rm -rf "$work"' EXIT
+  mkdir "$second"
+  WINEPREFIX=$second wineserver -p < /dev/null > /dev/null 2>&1
+  WINEPREFIX=$second "$wine" wineboot --init < /dev/null > /dev/null 2>&1
+  # pair WHAT END FIRST... -- SECOND...: the first run holds a/cos_output.dat
+  # while it waits for more cases; the second reaches the same file by a
+  # link. END is the first run's line end.
+  pair() {
+    local what=$1 end=$2 first=() i
+    shift 2
+    while [ "$1" != -- ]; do first+=("$1"); shift; done
+    shift
+    rm -rf a b
+    mkdir a b
+    mkfifo a/cos_input.dat
+    printf 'old results\n' > a/cos_output.dat
+    (cd a && exec "${first[@]}" > /dev/null 2> ../err-a) &
+    pid=$!
+    exec 3> a/cos_input.dat
+    printf '3\n1 0 0\n' >&3
+    # The first run holds the file once it has truncated it.
+    for ((i = 0; i < 600; i++)); do
+      [ -s a/cos_output.dat ] || break
+      sleep 0.1
+    done
+    if [ -s a/cos_output.dat ]; then
+      echo "$what: the first run never took its result file: $(cat err-a)"
+      failures=$((failures + 1))
+    fi
+    printf '1\n1 1 0\n' > b/cos_input.dat
+    ln -s ../a/cos_output.dat b/cos_output.dat
+    cd b
+    run "$@" 2> ../err-b
+    cd ..
+    expect "$what: second run: exit status" 2 "$status"
+    expect "$what: second run: standard error" "cos_series: cos_output.dat: in use by another process" "$(text err-b)"
+    printf '1 1 0\n1 0 0\n' >&3
+    exec 3>&-
+    run wait "$pid"
+    expect "$what: first run: exit status" 0 "$status"
+    expect "$what: first run: standard error" "" "$(text err-a)"
+    lines 3 "$end" > want
+    cmp -s want a/cos_output.dat || { echo "$what: the first run's result file is not its 3 whole lines:"; od -c a/cos_output.dat | head -n 8; failures=$((failures + 1)); }
+  }
+  pair "Linux, then Windows" '\n' "$linux" -- "${cmd[@]}"
+  pair "Windows, then Linux" '\r\n' "${cmd[@]}" -- "$linux"
+  pair "Windows, then Windows under another prefix" '\r\n' "${cmd[@]}" -- env WINEPREFIX="$second" "${cmd[@]}"
+  ;;
+other-lock)
+  # A lock from a script, as fcntl(2) or lockf(3) takes it: the whole file.
+  # perl comes with every Debian; the struct flock is x86-64 Linux's.
+  printf '1\n1 0 0\n' > cos_input.dat
+  printf 'old results\n' > cos_output.dat
+  mkfifo hold
+  perl -MFcntl -e '
+    open(my $f, "+<", $ARGV[0]) or die "$ARGV[0]: $!\n";
+    my $lk = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0);
+    fcntl($f, F_SETLK, $lk) or die "lock: $!\n";
+    $| = 1;
+    print "locked\n";
+    <STDIN>;' cos_output.dat < hold > held &
+  pid=$!
+  exec 3> hold
+  for ((i = 0; i < 100; i++)); do
+    [ -s held ] && break
+    sleep 0.1
+  done
+  expect "lock holder" locked "$(cat held)"
+  run "${cmd[@]}" 2> err
+  expect "locked file: exit status" 2 "$status"
+  expect "locked file: standard error" "cos_series: cos_output.dat: in use by another process" "$(text err)"
+  expect "locked file: result file" "old results" "$(text cos_output.dat)"
+  exec 3>&-
+  run wait "$pid"
+  expect "lock holder: exit status" 0 "$status"
+  # The lock goes with its holder.
+  run "${cmd[@]}" 2> err
+  expect "after the lock: exit status" 0 "$status"
+  expect "after the lock: result file" "$(lines 1)" "$(text cos_output.dat)"
+  ;;
+devices)
+  printf '2\n1 0 0\n2 0 0.5\n' > cos_input.dat
+  trace=$(printf -- '-------------\nDetla: 0.500000\nCosN: 0.000000\nCosNMinus1: 0.000000\nCosN: 1.000000\nCosNMinus1: 0.000000')
+  ln -s /dev/null cos_output.dat
+  run "${cmd[@]}" 2> /dev/null > out
+  expect "2> /dev/null, the result file /dev/null: exit status" 0 "$status"
+  expect "2> /dev/null, the result file /dev/null: standard output" "$trace" "$(text out)"
+
+  # Two runs on the null device: the first holds it while it waits for
+  # more cases, and has said so on standard error.
+  rm cos_input.dat
+  mkfifo cos_input.dat
+  "${cmd[@]}" > out-a 2> err-a &
+  pid=$!
+  exec 3> cos_input.dat
+  printf '2\n7 0 0\n' >&3
+  for ((i = 0; i < 600; i++)); do
+    [ -s err-a ] && break
+    sleep 0.1
+  done
+  mkdir b
+  printf '1\n1 1 0\n' > b/cos_input.dat
+  ln -s /dev/null b/cos_output.dat
+  cd b
+  run "${cmd[@]}" 2> ../err-b
+  cd ..
+  expect "a second run on /dev/null: exit status" 0 "$status"
+  expect "a second run on /dev/null: standard error" "" "$(text err-b)"
+  printf '1 0 0\n' >&3
+  exec 3>&-
+  run wait "$pid"
+  expect "the first run on /dev/null: exit status" 1 "$status"
+  expect "the first run on /dev/null: standard error" "cos_series: cos_input.dat:2: case 1: type: 7 is not 1 or 2" "$(text err-a)"
+
+  # A FIFO keeps its identity: as the result file and standard output
+  # it is refused.  Under Wine a pipe has none.
+  if [ -z "$wine" ]; then
+    rm -f cos_input.dat cos_output.dat
+    printf '1\n2 0 0.5\n' > cos_input.dat
+    mkfifo cos_output.dat
+    cat cos_output.dat > got &
+    pid=$!
+    run "${cmd[@]}" > cos_output.dat 2> err
+    wait "$pid"
+    expect "> FIFO cos_output.dat: exit status" 2 "$status"
+    expect "> FIFO cos_output.dat: standard error" "cos_series: cos_output.dat: is also standard output" "$(text err)"
+    expect "> FIFO cos_output.dat: what the FIFO got" "" "$(cat got)"
+  fi
+  ;;
+disk-full)
+  # A small tmpfs, where the machine lets one be mounted.
+  batch 5000 > cos_input.dat
+  mkdir disk
+  if ! mount -t tmpfs -o size=64k tmpfs disk 2> /dev/null; then
+    echo "disk-full: skipped: no tmpfs can be mounted here"
+    exit 77
+  fi
+  ln -s ../cos_input.dat disk/cos_input.dat
+  cd disk
+  run "${cmd[@]}" 2> ../err
+  cd ..
+  expect "full disk: exit status" 2 "$status"
+  end='\n'
+  [ -n "$wine" ] && end='\r\n'
+  whole_lines "full disk" err "$end" disk/cos_output.dat \
+    "cos_series: cos_output.dat: No space left on device (after case <n>)"
+  umount disk
   ;;
 *)
   echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
