@@ -136,6 +136,19 @@ field_error(batch_files &f, const case_reader &r, read_result got,
 	return status_bad_input;
 }
 
+/*
+ * The count was not read: a file saved as UTF-16 gets a hint.  A stop or
+ * a read error leaves why unused, and at the end of the file there is no
+ * token.
+ */
+static int
+count_error(batch_files &f, const case_reader &r, read_result got, const char *why)
+{
+	if (looks_utf16(r))
+		why = "the file looks like UTF-16; save it as ASCII or UTF-8";
+	return field_error(f, r, got, "case count: %s", why);
+}
+
 struct case_fields {
 	int32_t type;
 	double x, param;
@@ -233,7 +246,7 @@ run_batch(batch_files &f, case_reader &r)
 	const char *why = get_field(r, count, parse_int, buf, got);
 
 	if (why != nullptr)
-		return field_error(f, r, got, "case count: %s", why);
+		return count_error(f, r, got, why);
 	if (count < 0)
 		return input_error(f, r.where, "case count: %d is negative",
 		    static_cast<int>(count));

@@ -108,6 +108,7 @@ reader_start(case_reader &r, FILE *fp, const volatile sig_atomic_t *stop)
 	r.len = 0;
 	while (n < 3 && (c = get_raw(r)) == bom[n])
 		n++;
+	r.first = n > 0 ? bom[0] : c;
 	if (n == 3)
 		return *r.stop ? read_stop : read_ok;
 	if (c != EOF)
@@ -119,4 +120,26 @@ reader_start(case_reader &r, FILE *fp, const volatile sig_atomic_t *stop)
 		return e == read_end ? read_ok : e;
 	}
 	return *r.stop ? read_stop : read_ok;
+}
+
+/*
+ * A file whose first byte is FF or FE starts with its first token, so
+ * the mark (FF FE or FE FF) is the token's first two bytes.  Without one, the token's
+ * bytes must alternate between NUL and printable ASCII: "1\0" (low byte
+ * first), "\0" "1\0" (high byte first, or low byte first after a space).
+ * Nothing a case file is meant to hold looks so.
+ */
+bool
+looks_utf16(const case_reader &r)
+{
+	size_t i, nul = r.tok[0] == '\0' ? 0 : 1;	/* where the NULs stand */
+
+	if (r.first == 0xff || r.first == 0xfe)
+		return r.len >= 2 && (r.first ^ static_cast<unsigned char>(r.tok[1])) == 1;
+	for (i = 0; i < r.len; i++) {
+		unsigned char c = static_cast<unsigned char>(r.tok[i]);
+		if (i % 2 == nul ? c != '\0' : c <= ' ' || c >= 0x7f)
+			return false;
+	}
+	return i >= 2;
 }

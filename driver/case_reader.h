@@ -31,6 +31,7 @@ struct case_reader {
 	int nback;		/* bytes pushed back, in back[nback-1..0] */
 	unsigned char back[3];
 	uint64_t where;		/* the line of the token, or of the end of file */
+	int first;		/* the file's first byte, or EOF */
 	int errnum;
 	size_t len;		/* the token's length; it may hold NULs */
 	char tok[token_max + 1];
@@ -38,5 +39,12 @@ struct case_reader {
 
 read_result reader_start(case_reader &r, FILE *fp, const volatile sig_atomic_t *stop);
 read_result read_token(case_reader &r);
+
+/*
+ * Whether the file looks like UTF-16, from its first token, just read:
+ * the file starts with a UTF-16 byte-order mark, or the token alternates
+ * NUL bytes with printable ASCII.
+ */
+bool looks_utf16(const case_reader &r);
 
 #endif

@@ -79,20 +79,29 @@ long write_raw(int fd, const char *p, size_t n);
  */
 int write_errno();
 
-/* Reading the case file, a byte at a time, by this thread alone. */
+/*
+ * Reading the case file, a byte at a time, by this thread alone.  It is
+ * opened in binary mode everywhere, so that the reader sees each line end
+ * as it is.  On Windows a Ctrl-Z byte (0x1A) ends it, as the runtime's
+ * text mode has it: the byte is left unread, so every later read ends
+ * there too.
+ */
+inline int
+read_byte(FILE *fp)
+{
 #if defined(HAVE_GETC_UNLOCKED)
-inline int
-read_byte(FILE *fp)
-{
-	return getc_unlocked(fp);
-}
+	int c = getc_unlocked(fp);
 #else
-inline int
-read_byte(FILE *fp)
-{
-	return getc(fp);
-}
+	int c = getc(fp);
 #endif
+#if defined(CTRL_Z_ENDS_FILE)
+	if (c == 0x1a) {
+		ungetc(c, fp);
+		return EOF;
+	}
+#endif
+	return c;
+}
 
 /* Stops. */
 

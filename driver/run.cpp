@@ -78,7 +78,8 @@ run_files(batch_files &f, out_file &result, const volatile sig_atomic_t *stop)
 	FILE *in;
 	int fd, status = status_io_error;
 
-	if ((in = fopen(f.inname, "r")) == nullptr) {
+	/* Binary: the reader counts the line ends of the bytes themselves. */
+	if ((in = fopen(f.inname, "rb")) == nullptr) {
 		if (!*stop)
 			warnmsg(f.msg, "%s: %s", f.inname, strerror(open_errno(f.inname)));
 		return status;

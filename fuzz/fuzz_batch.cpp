@@ -6,12 +6,14 @@
 //     exactly when no message was written;
 //   - the lines are those of cases read in full, in order, and each one
 //     is exactly the line its case's values give;
-//   - each message names the line, case and field it is about;
+//   - each message names the line, case and field it is about, and a
+//     refused count says whether the file looks like UTF-16;
 //   - with status 0, every counted case has its line.
 // The cases are found by a separate parse of the same bytes: tokens split
 // at isspace, integers by strtoll, reals by strtod, each in full.  Each
 // real token and each line is also checked against the program's own
 // number text, read_real and format_line.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -121,6 +123,27 @@ bad_real(const std::string &tok, double &v)
 	return whole ? nullptr : "not a number";
 }
 
+// Whether the count's token says the file is UTF-16: a mark at the very
+// start, or NULs at every other byte of its first token_max bytes, with
+// printable ASCII between.
+bool
+utf16_count(const std::string &raw, const std::string &tok)
+{
+	if (raw.compare(0, 2, "\xff\xfe") == 0 || raw.compare(0, 2, "\xfe\xff") == 0)
+		return true;
+	std::size_t n = std::min<std::size_t>(tok.size(), token_max);
+	bool nul_first = tok[0] == '\0';
+	if (n < 2)
+		return false;
+	for (std::size_t i = 0; i < n; i++) {
+		unsigned char c = static_cast<unsigned char>(tok[i]);
+		bool want_nul = (i % 2 == 0) == nul_first;
+		if (want_nul ? c != 0 : !(c > 0x20 && c < 0x7f))
+			return false;
+	}
+	return true;
+}
+
 std::string
 at(long line)
 {
@@ -138,8 +161,13 @@ expected(const std::string &raw)
 	long line;
 	int count;
 
-	if (!t.next(tok, line) || bad_int(tok, count) != nullptr) {
-		p.msgs.push_back(at(line) + "case count: ");
+	if (!t.next(tok, line)) {
+		p.msgs.push_back(at(line) + "case count: unexpected end of file");
+		return p;
+	}
+	if (bad_int(tok, count) != nullptr) {
+		p.msgs.push_back(at(line) + "case count: " +
+		    (utf16_count(raw, tok) ? "the file looks like UTF-16; save it as ASCII or UTF-8" : "\""));
 		return p;
 	}
 	if (count < 0) {

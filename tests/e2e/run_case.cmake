@@ -24,6 +24,12 @@
 #   NAME.windows          replaces NAME on Windows
 #   absent.windows        names of expected files that do not exist on Windows
 #   skip.windows          the reason the case has no meaning on Windows
+#   wine-text             a note, not compared: which expected files hold Wine's
+#                         exact text of a number printed with 18 or more
+#                         significant digits, which Windows' own msvcrt.dll
+#                         prints with 17 and zeros.  On Windows an expected
+#                         result file or standard output with such a number
+#                         needs it.
 # On Windows every expected line ends in CR LF, as the text streams write
 # it.  Bytes are compared exactly, as hex: file(READ) as text drops CRs.
 # The case file must keep its bytes in every case.
@@ -180,6 +186,23 @@ if(NOT setup MATCHES "stdout-is-(full|null)|stdout-closed")
   compare("standard output" stdout "${stdout}")
 endif()
 compare("standard error" stderr "${WORK_DIR}/stderr")
+
+# 18 digits in a row, a point aside, are a number printed with 18 or more
+# significant digits: its integer part has six or more.
+if(PLATFORM STREQUAL "windows" AND NOT EXISTS "${CASE_DIR}/wine-text")
+  string(REPEAT "[0-9]" 18 long_number)
+  foreach(name cos_output.dat stdout)
+    expected_path(${name} path)
+    if(path)
+      file(READ "${path}" text)
+      string(REPLACE "." "" text "${text}")
+      if(text MATCHES "${long_number}")
+        message("${name} holds a number of 18 or more digits, Wine's text: say so in wine-text")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endif()
+  endforeach()
+endif()
 
 set(result "${run}/cos_output.dat")
 expected_path(cos_output.dat want_result)

@@ -54,6 +54,9 @@ const char case1[] = "Case 1: cos(0.000) = 1.000000000000\n";
 
 const std::string digits4096 = "0." + std::string(4094, '0');
 
+// The hint for a case file saved as UTF-16.
+const std::string utf16 = at("1: case count: the file looks like UTF-16; save it as ASCII or UTF-8\n");
+
 INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
     // Count and type: decimal integers in the 32-bit range.
     BatchCase{"count_plus_sign_and_zeros", "+0000000000000000000001 1 0 0", case1, "", 0},
@@ -101,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
         at("3: case 2: parameter: unexpected end of file\n"), 1},
     BatchCase{"line_crlf", "1\r\n1\r\n0\r\nq\r\n", "", at("4: case 1: parameter: \"q\" is not a number\n"),
         1},
+    BatchCase{"line_cr_then_crlf", "1\r\r\n1 zero 0", "", at("3: case 1: x: \"zero\" is not a number\n"), 1},
     BatchCase{"eof_without_line_end", "2\n1 0 0\n1 1", case1, at("3: case 2: parameter: unexpected end of file\n"),
         1},
     BatchCase{"eof_after_empty_lines", "2\n1 0 0\n1 1\n\n\n", case1,
@@ -128,7 +132,27 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
         at("1: case count: \"\\xef\\xbb\\xbf1\" is not an integer\n"), 1},
     BatchCase{"bom_cut_short", "\xef\xbb" "1\n", "", at("1: case count: \"\\xef\\xbb1\" is not an integer\n"),
         1},
-    BatchCase{"bom_first_byte_only", "\xef", "", at("1: case count: \"\\xef\" is not an integer\n"), 1}),
+    BatchCase{"bom_first_byte_only", "\xef", "", at("1: case count: \"\\xef\" is not an integer\n"), 1},
+    // UTF-16: a mark at the very start, or a NUL beside each byte of the count.
+    BatchCase{"utf16_le_mark", "\xff\xfe" "1\0\r\0\n\0" "1\0 \0" "0\0 \0" "0\0\r\0\n\0"s, "", utf16, 1},
+    BatchCase{"utf16_be_mark", "\xfe\xff" "\0" "1\0\r\0\n\0" "1\0 \0" "0\0 \0" "0\0\r\0\n"s, "", utf16, 1},
+    BatchCase{"utf16_mark_alone", "\xff\xfe", "", utf16, 1},
+    BatchCase{"utf16_mark_then_long_token", "\xff\xfe" + std::string(4096, '1'), "", utf16, 1},
+    BatchCase{"utf16_le_no_mark", "1\0" "2\0\n\0" "1\0"s, "", utf16, 1},
+    BatchCase{"utf16_be_no_mark", "\0" "1\0" "2\0\n\0" "1"s, "", utf16, 1},
+    BatchCase{"utf16_be_no_mark_at_end", "\0" "1"s, "", utf16, 1},
+    BatchCase{"utf16_mark_after_space", " \xff\xfe" "1\0"s, "",
+        at("1: case count: \"\\xff\\xfe1\\x00\" is not an integer\n"), 1},
+    BatchCase{"utf16_mark_bytes_alike", "\xff\xff" "1\0"s, "",
+        at("1: case count: \"\\xff\\xff1\\x00\" is not an integer\n"), 1},
+    BatchCase{"utf16_mark_first_byte_only", "\xfe", "", at("1: case count: \"\\xfe\" is not an integer\n"), 1},
+    BatchCase{"nul_alone", "\0 1 1 0 0"s, "", at("1: case count: \"\\x00\" is not an integer\n"), 1},
+    BatchCase{"nuls_side_by_side", "\0\0" "1"s, "", at("1: case count: \"\\x00\\x001\" is not an integer\n"), 1},
+    BatchCase{"nul_after_two_digits", "12\0"s, "", at("1: case count: \"12\\x00\" is not an integer\n"), 1},
+    BatchCase{"nul_beside_a_control_byte", "\x01\0"s, "", at("1: case count: \"\\x01\\x00\" is not an integer\n"),
+        1},
+    BatchCase{"nul_beside_each_byte_of_the_type", "1\n1\0 0 0"s, "",
+        at("2: case 1: type: \"1\\x00\" is not an integer\n"), 1}),
     CaseName());
 
 // What a number is: the C library's strtod.  msvcrt reads a d exponent,
@@ -148,6 +172,30 @@ INSTANTIATE_TEST_SUITE_P(Numbers, BatchTest, ::testing::Values(
         "", 0}),
     CaseName());
 #endif
+
+// A Ctrl-Z byte ends the case file on Windows, and every read after it;
+// elsewhere it is a byte like any other.  Each row says both.
+#ifdef _WIN32
+const bool ctrl_z_ends = true;
+#else
+const bool ctrl_z_ends = false;
+#endif
+
+INSTANTIATE_TEST_SUITE_P(CtrlZ, BatchTest, ::testing::Values(
+    BatchCase{"ctrl_z_ends_the_file", "3\n1 0 0\n1 1 0\x1a\n1 0 0\n",
+        ctrl_z_ends ? "Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\n" : case1,
+        at(ctrl_z_ends ? "3: case 3: type: unexpected end of file\n"
+                       : "3: case 2: parameter: \"0\\x1a\" is not a number\n"), 1},
+    BatchCase{"ctrl_z_ends_every_read", "2\n1 0 0\n1 1\x1a" "0\n", case1,
+        at(ctrl_z_ends ? "3: case 2: parameter: unexpected end of file\n"
+                       : "3: case 2: x: \"1\\x1a0\" is not a number\n"), 1},
+    BatchCase{"ctrl_z_first", "\x1a" "1\n1 0 0\n", "",
+        at(ctrl_z_ends ? "1: case count: unexpected end of file\n"
+                       : "1: case count: \"\\x1a1\" is not an integer\n"), 1},
+    BatchCase{"ctrl_z_in_the_mark", "\xef\xbb\x1a" "1\n1 0 0\n", "",
+        at(ctrl_z_ends ? "1: case count: \"\\xef\\xbb\" is not an integer\n"
+                       : "1: case count: \"\\xef\\xbb\\x1a1\" is not an integer\n"), 1}),
+    CaseName());
 
 // A trace that cannot be written stops, with its cause kept; every case
 // still gets its line.
