@@ -190,15 +190,16 @@ worse(int a, int b)
 }
 
 /*
- * Writes out the result lines.  A write error is reported with the last
- * case whose line the file holds whole, where the file was cut back to
- * whole lines.
+ * Ends the batch: erases its progress and writes out the result lines.
+ * A write error is reported with the last case whose line the file holds
+ * whole, where the file was cut back to whole lines.
  */
 static int
 flush_results(batch_files &f, int status)
 {
 	out_file &o = *f.out;
 
+	progress_erase(f.msg);
 	if (out_flush(o))
 		return status;
 	if (o.cut_back)
@@ -220,11 +221,19 @@ put_result(out_file &o, int32_t case_no, double x, double result)
 	out_commit(o, n, case_no);
 }
 
+/* The trace of one case, whose lines are tagged with its number. */
+struct case_trace {
+	out_file *o;
+	int32_t case_no;
+};
+
 /* Hands each trace line to the standard output's buffer. */
 static void
 put_trace(void *ctx, const char *line, int n)
 {
-	out_line(*static_cast<out_file *>(ctx), line, n, 0);
+	const case_trace *t = static_cast<const case_trace *>(ctx);
+
+	out_line(*t->o, line, n, t->case_no);
 }
 
 /*
@@ -234,7 +243,10 @@ put_trace(void *ctx, const char *line, int n)
  * unknown type is reported and skipped.  A write error on the result
  * file ends the batch at once; one on the trace only stops the trace.
  * A stop ends it after the case in progress.  The result lines are
- * written out before it returns the exit status.
+ * written out before it returns the exit status.  The trace follows the
+ * result file: a case's trace is written only once its result line is,
+ * so that after a write error the trace holds the cases that the result
+ * file holds, and no more.
  */
 int
 run_batch(batch_files &f, case_reader &r)
@@ -250,7 +262,10 @@ run_batch(batch_files &f, case_reader &r)
 	if (count < 0)
 		return input_error(f, r.where, "case count: %d is negative",
 		    static_cast<int>(count));
-	for (int32_t i = 0; i < count && !*r.stop; i++) {
+	if (f.trace != nullptr)
+		out_follow(*f.trace, *f.out);
+	progress_start(f.msg, count);
+	for (int32_t i = 0; i < count && !*r.stop && f.out->errnum == 0; i++) {
 		int32_t case_no = i + 1;
 		case_fields c;
 		double result;
@@ -261,7 +276,8 @@ run_batch(batch_files &f, case_reader &r)
 		if (c.type == 1)
 			result = cos_N(c.x, term_count(c.param));
 		else if (c.type == 2) {
-			trace_sink sink{put_trace, f.trace};
+			case_trace t{f.trace, case_no};
+			trace_sink sink{put_trace, &t};
 			bool on = f.trace != nullptr && f.trace->errnum == 0;
 			result = cos_delta(c.x, c.param, on ? &sink : nullptr);
 		} else {
@@ -272,9 +288,14 @@ run_batch(batch_files &f, case_reader &r)
 			continue;
 		}
 		put_result(*f.out, case_no, c.x, result);
+		if (c.type == 2 && f.trace_each && f.trace != nullptr)
+			out_flush(*f.trace);
 		if (f.out->errnum != 0)
 			return flush_results(f, status);
 		f.cases_done = case_no;
+		/* The clock is read only every 4096 cases. */
+		if ((case_no & 4095) == 0)
+			progress_show(f.msg, case_no);
 	}
 	return flush_results(f, status);
 }

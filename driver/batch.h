@@ -23,11 +23,14 @@ enum { status_ok = 0, status_bad_input = 1, status_io_error = 2 };
 
 /*
  * The streams of one run.  Once a write to the trace fails, the trace
- * stops, and the batch goes on without it.
+ * stops, and the batch goes on without it.  On a terminal each search's
+ * trace is written when it ends; elsewhere with the result lines of its
+ * cases.
  */
 struct batch_files {
 	out_file *out = nullptr;	/* the result file */
 	out_file *trace = nullptr;	/* standard output, or none */
+	bool trace_each = false;	/* the trace is on a terminal */
 	diag msg;			/* messages; the trace goes first */
 	const char *inname = inputFilename;
 	const char *outname = outputFilename;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "number_text.h"
+#include "platform.h"
 
 #include "mingw_stdio.h"
 
@@ -11,6 +12,7 @@ vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list a
 {
 	char num[21];
 
+	progress_erase(d);
 	if (d.trace != nullptr)
 		out_flush(*d.trace);
 	fputs("cos_series: ", d.err);
@@ -30,6 +32,52 @@ warnmsg(const diag &d, const char *fmt, ...)
 	va_start(ap, fmt);
 	vwarn(d, nullptr, 0, fmt, ap);
 	va_end(ap);
+}
+
+enum { progress_delay = 1000, progress_every = 250 };	/* ms */
+
+void
+progress_start(const diag &d, int32_t count)
+{
+	if (d.prog == nullptr)
+		return;
+	d.prog->count = count;
+	d.prog->next = clock_ms() + progress_delay;
+	d.prog->shown = 0;
+}
+
+/* Shows done cases of the count, when an update is due. */
+void
+progress_show(const diag &d, int32_t done)
+{
+	progress *p = d.prog;
+	char line[64];
+	int64_t now;
+	int n;
+
+	if (p == nullptr || p->count <= 0 || (now = clock_ms()) < p->next)
+		return;
+	p->next = now + progress_every;
+	n = snprintf(line, sizeof line, "\rcos_series: case %d of %d (%d%%)",
+	    static_cast<int>(done), static_cast<int>(p->count),
+	    static_cast<int>(static_cast<int64_t>(done) * 100 / p->count)) - 1;
+	/* Spaces cover what is left of a longer line. */
+	fprintf(d.err, "%s%*s", line, p->shown > n ? p->shown - n : 0, "");
+	fflush(d.err);
+	if (n > p->shown)
+		p->shown = n;
+}
+
+void
+progress_erase(const diag &d)
+{
+	progress *p = d.prog;
+
+	if (p == nullptr || p->shown == 0)
+		return;
+	fprintf(d.err, "\r%*s\r", p->shown, "");
+	fflush(d.err);
+	p->shown = 0;
 }
 
 /*

@@ -16,6 +16,19 @@
 #include "printf_like.h"
 
 /*
+ * The progress of a long batch on a terminal: one line, "cos_series:
+ * case N of COUNT (P%)", shown from the batch's first second on and
+ * rewritten in place at most four times a second.  It is erased with
+ * spaces, which every terminal and console takes, before each message
+ * and at the end of the batch.
+ */
+struct progress {
+	int32_t count;		/* the batch's cases */
+	int64_t next;		/* the clock's time of the next update */
+	int shown;		/* the width of the line shown, or 0 */
+};
+
+/*
  * Where messages go.  The trace is written out before each message, so
  * that in a combined log each message follows the trace of the cases
  * before it.
@@ -23,6 +36,7 @@
 struct diag {
 	FILE *err = stderr;
 	out_file *trace = nullptr;	/* written out first, if not null */
+	progress *prog = nullptr;	/* shown on err, if not null */
 };
 
 /* A message, about the given line of file when line is not 0. */
@@ -30,6 +44,10 @@ PRINTF_LIKE(4, 0)
 void vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list ap);
 PRINTF_LIKE(2, 3)
 void warnmsg(const diag &d, const char *fmt, ...);
+
+void progress_start(const diag &d, int32_t count);
+void progress_show(const diag &d, int32_t done);
+void progress_erase(const diag &d);
 
 /* Room for a quoted text: 40 bytes, each up to 4 when escaped, and more. */
 enum { quote_max = 2 + 40 * 4 + 3 + 1 };

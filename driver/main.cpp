@@ -96,6 +96,7 @@ int
 main(int argc, char *argv[])
 {
 	static out_file result, trace;
+	static progress prog;
 	const char *bad = nullptr;
 	action a = decide(argc, argv, bad);
 	batch_files f;
@@ -108,6 +109,9 @@ main(int argc, char *argv[])
 		catch_stops(&stop_asked);
 		out_init(trace, 1, false);
 		f.trace = f.msg.trace = &trace;
+		f.trace_each = is_terminal(1);
+		if (is_terminal(2) && !same_terminal(1, 2))
+			f.msg.prog = &prog;
 		status = finish_trace(f, run_files(f, result, &stop_asked));
 		if (stop_asked) {
 			warnmsg(f.msg, "interrupted after case %d",

@@ -74,10 +74,24 @@ int64_t binary_offset(int fd);
 long write_raw(int fd, const char *p, size_t n);
 
 /*
- * The cause of the write that just failed, as an errno value: what the
- * system's own code says where the runtime's errno is vaguer.
+ * The cause of the write to fd that just failed, as an errno value: what
+ * the system's own code says where the runtime's errno is vaguer.
  */
-int write_errno();
+int write_errno(int fd);
+
+/* Terminals and time. */
+
+/*
+ * True when fd is a terminal: a tty on POSIX, a console on Windows,
+ * where the null device is a character device too.
+ */
+bool is_terminal(int fd);
+
+/* True when both descriptors are one terminal. */
+bool same_terminal(int a, int b);
+
+/* Milliseconds on a clock that never goes back. */
+int64_t clock_ms();
 
 /*
  * Reading the case file, a byte at a time, by this thread alone.  It is

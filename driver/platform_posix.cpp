@@ -6,6 +6,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 const bool crlf_lines = false;
@@ -103,9 +104,33 @@ write_raw(int fd, const char *p, size_t n)
 }
 
 int
-write_errno()
+write_errno(int)
 {
 	return errno != 0 ? errno : EIO;
+}
+
+bool
+is_terminal(int fd)
+{
+	return isatty(fd) == 1;
+}
+
+bool
+same_terminal(int a, int b)
+{
+	struct stat x, y;
+
+	return is_terminal(a) && is_terminal(b) && fstat(a, &x) == 0 &&
+	    fstat(b, &y) == 0 && x.st_rdev == y.st_rdev;
+}
+
+int64_t
+clock_ms()
+{
+	struct timespec ts;
+
+	clock_gettime(CLOCK_MONOTONIC, &ts);
+	return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 static volatile sig_atomic_t *stop_asked;

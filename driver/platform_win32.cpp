@@ -298,11 +298,15 @@ write_raw(int fd, const char *p, size_t n)
  * code tells it apart (Wine gives ERROR_PIPE_NOT_CONNECTED), and it tells
  * a full disk.  Wine's msvcrt fails a short write, which only a full disk
  * makes, with EINVAL and no code, where msvcrt itself would give ENOSPC.
+ * Wine ends a write that waits on a full pipe whose reader goes with
+ * ERROR_INVALID_HANDLE, which msvcrt makes EBADF, on the pipe's own
+ * handle.
  */
 int
-write_errno()
+write_errno(int fd)
 {
 	unsigned long e = _doserrno;
+	HANDLE h;
 
 	if (e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ||
 	    (errno == EINVAL && e == 0))
@@ -310,7 +314,43 @@ write_errno()
 	if (errno == EINVAL && (e == ERROR_BROKEN_PIPE || e == ERROR_NO_DATA ||
 	    e == ERROR_PIPE_NOT_CONNECTED))
 		return EPIPE;
+	if (errno == EBADF && e == ERROR_INVALID_HANDLE &&
+	    (h = reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != INVALID_HANDLE_VALUE &&
+	    GetFileType(h) == FILE_TYPE_PIPE)
+		return EPIPE;
 	return errno != 0 ? errno : EIO;
+}
+
+/* _isatty is true for any character device, NUL too: a console has a mode. */
+bool
+is_terminal(int fd)
+{
+	HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+	DWORD mode;
+
+	return h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_CHAR &&
+	    GetConsoleMode(h, &mode);
+}
+
+/* A process has one console. */
+bool
+same_terminal(int a, int b)
+{
+	return is_terminal(a) && is_terminal(b);
+}
+
+/* The performance counter, which never fails from XP on. */
+int64_t
+clock_ms()
+{
+	static LARGE_INTEGER freq;
+	LARGE_INTEGER now;
+
+	if (freq.QuadPart == 0)
+		QueryPerformanceFrequency(&freq);
+	QueryPerformanceCounter(&now);
+	return now.QuadPart / freq.QuadPart * 1000 +
+	    now.QuadPart % freq.QuadPart * 1000 / freq.QuadPart;
 }
 
 static volatile sig_atomic_t *stop_asked;

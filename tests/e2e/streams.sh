@@ -232,6 +232,24 @@ run() {
   set -e
 }
 
+# erased_progress WHAT FILE COUNT AFTER: FILE, what a terminal was given,
+# holds the progress of a batch of COUNT cases, each update after a CR,
+# then its erasure, as many spaces as the line between two CRs, and then
+# exactly AFTER.
+erased_progress() {
+  local all re cr=$'\r'
+  all=$(cat "$2"; echo .)
+  all=${all%.}
+  re="^(${cr}(cos_series: case [0-9]+ of $3 \\([0-9]+%\\)) *)+${cr}( +)${cr}(.*)\$"
+  if ! [[ $all =~ $re ]]; then
+    echo "$1: the terminal shows: $(cat -A "$2" | head -c 600)"
+    failures=$((failures + 1))
+    return
+  fi
+  expect "$1: columns erased" "${#BASH_REMATCH[2]}" "${#BASH_REMATCH[3]}"
+  expect "$1: after the erasure" "$4" "${BASH_REMATCH[4]}"
+}
+
 case $check in
 pipe)
   # 1000 searches of 17 iterations: far more trace than a pipe holds.
@@ -691,6 +709,163 @@ disk-full)
   whole_lines "full disk" err "$end" disk/cos_output.dat \
     "cos_series: cos_output.dat: No space left on device (after case <n>)"
   umount disk
+  ;;
+trace-kept)
+  # The trace never runs ahead of the result file: a file-size limit cuts
+  # the result file in the middle of the batch, while the trace goes to a
+  # pipe, which the limit does not reach.  Every line reads "Case i:
+  # cos(0.000) = 1.000000000000", 35 bytes and the digits of i, so case
+  # 99 + m ends at byte 3654 + 38m, and case 272 is the last whole in
+  # 10240 bytes.  The trace holds the searches of the odd cases up to it.
+  awk 'BEGIN { n = 4000; print n; for (i = 1; i <= n; i++) print (i % 2 ? "2 0 0.5" : "1 0 0") }' > cos_input.dat
+  set +e
+  bash -c 'ulimit -f 10; exec "$@"' sh "${cmd[@]}" 2> err | cat > trace
+  status=${PIPESTATUS[0]}
+  set -e
+  expect "trace after a cut: exit status" 2 "$status"
+  expect "trace after a cut: standard error" \
+    "cos_series: cos_output.dat: File too large (after case 272)" "$(text err)"
+  awk 'BEGIN { for (i = 1; i <= 272; i++) printf "Case %d: cos(0.000) = 1.000000000000\n", i }' > want
+  cmp -s want cos_output.dat || { echo "trace after a cut: the result file is not 272 lines"; failures=$((failures + 1)); }
+  expect "trace after a cut: searches" 136 "$(grep -c -- '^-------------$' trace || true)"
+  awk 'BEGIN { for (i = 1; i <= 136; i++)
+    printf "-------------\nDetla: 0.500000\nCosN: 0.000000\nCosNMinus1: 0.000000\nCosN: 1.000000\nCosNMinus1: 0.000000\n" }' > want
+  cmp -s want trace || { echo "trace after a cut: the trace is not 136 whole searches"; failures=$((failures + 1)); }
+  ;;
+tty-trace)
+  # Standard output a terminal (pty_run, in PTY_RUN): each search's trace
+  # comes as the search ends, after its result line, while the program
+  # waits for the next case.  The reads' time limit only ends a check
+  # that fails.
+  [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
+  mkfifo cos_input.dat tty.fifo
+  "$PTY_RUN" -o tty.fifo "${cmd[@]}" &
+  pid=$!
+  exec 4< tty.fifo
+  exec 3> cos_input.dat
+  # tty_lines N: the next N lines the terminal shows.
+  tty_lines() {
+    local line i
+    for ((i = 0; i < $1; i++)); do
+      IFS= read -r -t 20 -u 4 line || { echo "(no line ${i} after 20 s)"; return; }
+      printf '%s\n' "$line"
+    done
+  }
+  printf '3\n2 0 0.5\n' >&3
+  expect "first search on a terminal" "-------------
+Detla: 0.500000
+CosN: 0.000000
+CosNMinus1: 0.000000
+CosN: 1.000000
+CosNMinus1: 0.000000" "$(tty_lines 6)"
+  expect "result file at the first search" "Case 1: cos(0.000) = 1.000000000000" "$(text cos_output.dat)"
+  printf '1 1 0\n2 0 -1\n' >&3
+  expect "second search on a terminal" "-------------
+Detla: -1.000000
+CosN: 0.000000
+CosNMinus1: 0.000000" "$(tty_lines 4)"
+  expect "result file at the second search" "Case 1: cos(0.000) = 1.000000000000
+Case 2: cos(1.000) = 0.500000000000
+Case 3: cos(0.000) = 0.000000000000" "$(text cos_output.dat)"
+  exec 3>&-
+  expect "terminal after the searches" "" "$(cat <&4)"
+  exec 4<&-
+  run wait "$pid"
+  expect "trace on a terminal: exit status" 0 "$status"
+  ;;
+progress)
+  # Standard error a terminal (pty_run, in PTY_RUN) and standard output
+  # not: after the batch's first second its progress shows there, and is
+  # erased before the message that ends the batch.  Beside it, fed the
+  # same cases at the same time, a run with standard error in a file and
+  # a run with both streams on one terminal show none.  tee feeds all
+  # three an endless "1 0 0" until the first run's progress has been
+  # shown twice and a third update begins; each result file is a FIFO
+  # that cat empties.
+  [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
+  mkdir a b c
+  for d in a b c; do
+    mkfifo "$d/cos_input.dat" "$d/cos_output.dat"
+    cat "$d/cos_output.dat" > /dev/null &
+  done
+  mkfifo feed a.fifo
+  (cd a && exec "$PTY_RUN" ../a.fifo "${cmd[@]}" > trace) &
+  pa=$!
+  (cd b && exec "${cmd[@]}" > trace 2> err) &
+  pb=$!
+  (cd c && exec "$PTY_RUN" -o ../c.tty "${cmd[@]}") &
+  pc=$!
+  exec 4< a.fifo
+  tee a/cos_input.dat b/cos_input.dat > c/cos_input.dat < feed &
+  pt=$!
+  exec 5> feed
+  echo 2147483647 >&5
+  yes '1 0 0' >&5 &
+  py=$!
+  # Each update begins with a CR: the text before the first is empty.
+  updates=0
+  : > a.tty
+  while [ "$updates" -lt 2 ] && IFS= read -r -d $'\r' -t 20 -u 4 chunk; do
+    printf '%s\r' "$chunk" >> a.tty
+    [[ $chunk == "cos_series: case "* ]] && updates=$((updates + 1))
+  done
+  expect "progress: updates shown" 2 "$updates"
+  kill "$py"
+  wait "$py" || true
+  exec 5>&-
+  cat <&4 >> a.tty
+  exec 4<&-
+  for p in a b c; do
+    pid=pa
+    [ "$p" = b ] && pid=pb
+    [ "$p" = c ] && pid=pc
+    run wait "${!pid}"
+    expect "progress, run $p: exit status" 1 "$status"
+  done
+  wait "$pt" || true
+  # The cases end where yes was stopped, maybe inside a case.
+  msg=$(cat b/err)
+  if ! [[ $msg =~ ^cos_series:\ cos_input\.dat:[0-9]+:\ case\ [0-9]+:\ (type|x|parameter):\ unexpected\ end\ of\ file$ ]] ||
+    [ "$(wc -l < b/err)" -ne 1 ]; then
+    echo "progress: standard error in a file is not the one message: $(cat -A b/err | head -n 5)"
+    failures=$((failures + 1))
+  fi
+  expect "progress: both streams on one terminal" "$msg" "$(cat c.tty)"
+  erased_progress progress a.tty 2147483647 "$msg"$'\n'
+  expect "progress: trace" "" "$(cat a/trace b/trace)"
+  ;;
+progress-end)
+  # A batch that ends with no message erases its progress, and standard
+  # error shows nothing more.  The result file is a FIFO that the check
+  # reads a line at a time, which holds the program back, until the
+  # progress shows; then it reads the rest at once, and the batch ends at
+  # its count.  Half a million cases take far longer than a second so.
+  [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
+  awk 'BEGIN { n = 500000; print n; for (i = 0; i < n; i++) print "1 0 0" }' > cos_input.dat
+  mkfifo cos_output.dat a.fifo
+  "$PTY_RUN" a.fifo "${cmd[@]}" > trace &
+  pid=$!
+  exec 4< a.fifo
+  exec 6< cos_output.dat
+  lines=0
+  shown=no
+  while IFS= read -r -u 6 line; do
+    lines=$((lines + 1))
+    if read -r -t 0 -u 4; then
+      shown=yes
+      break
+    fi
+  done
+  expect "progress at the end: shown while the batch ran" yes "$shown"
+  lines=$((lines + $(wc -l <&6)))
+  exec 6<&-
+  cat <&4 > a.tty
+  exec 4<&-
+  run wait "$pid"
+  expect "progress at the end: exit status" 0 "$status"
+  expect "progress at the end: result lines" 500000 "$lines"
+  erased_progress "progress at the end" a.tty 500000 ""
+  expect "progress at the end: trace" "" "$(cat trace)"
   ;;
 *)
   echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2

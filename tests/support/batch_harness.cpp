@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <thread>
 #include <unistd.h>
 #endif
 
@@ -114,11 +115,45 @@ run_batch_on(const std::string &input, trace_to trace, const volatile std::sig_a
 	return in != nullptr ? run_batch_from(in, trace, stop) : batch_run{};
 }
 
-batch_run
-run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *stop)
+namespace {
+
+// Runs the batch of in as main runs it, with the result file on res, the
+// trace on trace_fd (none when -1) and the messages on err.  Sets the
+// outcome in got but for its texts; false when the batch did not run.
+bool
+run_streams(batch_run &got, std::FILE *in, int res, int trace_fd, std::FILE *err,
+    const volatile std::sig_atomic_t *stop)
 {
 	static case_reader r;
 	static out_file out, tr;
+	batch_files f;
+
+	f.msg.err = err;
+	out_init(out, res, true);
+	f.out = &out;
+	if (trace_fd != -1) {
+		out_init(tr, trace_fd, false);
+		f.trace = f.msg.trace = &tr;
+	}
+	read_result start = reader_start(r, in, stop);
+	if (start == read_stop) {
+		got.stopped_at_start = true;
+		got.status = status_ok;
+		got.ok = true;
+	}
+	if (start != read_ok)
+		return false;
+	got.status = finish_trace(f, run_batch(f, r));
+	got.cases_done = f.cases_done;
+	got.trace_errnum = f.trace != nullptr ? f.trace->errnum : 0;
+	return true;
+}
+
+}  // namespace
+
+batch_run
+run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *stop)
+{
 	batch_run got;
 	std::FILE *res = scratch_file(), *err = scratch_file();
 	std::FILE *trf = nullptr;
@@ -131,28 +166,11 @@ run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *
 	else if (trace == trace_to::discard)
 		trace_fd = open(null_device, O_WRONLY);
 	if (in != nullptr && res != nullptr && err != nullptr &&
-	    (trace == trace_to::none || trace_fd != -1)) {
-		batch_files f;
-		f.msg.err = err;
-		out_init(out, fileno(res), true);
-		f.out = &out;
-		if (trace != trace_to::none) {
-			out_init(tr, trace_fd, false);
-			f.trace = f.msg.trace = &tr;
-		}
-		read_result start = reader_start(r, in, stop);
-		if (start == read_stop) {
-			got.stopped_at_start = true;
-			got.status = status_ok;
-			got.ok = true;
-		} else if (start == read_ok) {
-			got.status = finish_trace(f, run_batch(f, r));
-			got.ok = file_text(fileno(res), got.out) &&
-			    (trf == nullptr || file_text(fileno(trf), got.trace));
-			got.err = read_all(err);
-			got.cases_done = f.cases_done;
-			got.trace_errnum = f.trace != nullptr ? f.trace->errnum : 0;
-		}
+	    (trace == trace_to::none || trace_fd != -1) &&
+	    run_streams(got, in, fileno(res), trace_fd, err, stop)) {
+		got.ok = file_text(fileno(res), got.out) &&
+		    (trf == nullptr || file_text(fileno(trf), got.trace));
+		got.err = read_all(err);
 	}
 	for (std::FILE *fp : {in, res, err, trf})
 		if (fp != nullptr)
@@ -161,3 +179,71 @@ run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *
 		close(trace_fd);
 	return got;
 }
+
+#ifndef _WIN32
+namespace {
+
+// A pipe whose bytes a thread of its own reads, until every writer has
+// closed it, so that no write to it waits.
+struct drained_pipe {
+	int fd[2] = {-1, -1};
+	std::string text;
+	std::thread reader;
+
+	bool open()
+	{
+		if (pipe(fd) != 0)
+			return false;
+		reader = std::thread([this] {
+			char buf[1 << 12];
+			ssize_t n;
+			while ((n = read(fd[0], buf, sizeof buf)) != 0)
+				if (n > 0)
+					text.append(buf, static_cast<std::size_t>(n));
+				else if (errno != EINTR)
+					break;
+		});
+		return true;
+	}
+	// Closes the writing end, if it is still its own, and waits for the
+	// reader.
+	void finish()
+	{
+		if (fd[1] != -1)
+			close(fd[1]);
+		if (reader.joinable())
+			reader.join();
+		if (fd[0] != -1)
+			close(fd[0]);
+	}
+};
+
+}  // namespace
+
+batch_run
+run_batch_capped(const std::string &input, rlim_t limit)
+{
+	batch_run got;
+	std::FILE *in = holding(input), *res = scratch_file(), *err = nullptr;
+	drained_pipe trace, msgs;
+
+	if (in != nullptr && res != nullptr && trace.open() && msgs.open() &&
+	    (err = fdopen(msgs.fd[1], "w")) != nullptr) {
+		bool ran;
+		msgs.fd[1] = -1;
+		{
+			size_limit cap(limit);
+			ran = run_streams(got, in, fileno(res), trace.fd[1], err, nullptr);
+		}
+		got.ok = ran && file_text(fileno(res), got.out);
+	}
+	for (std::FILE *fp : {in, res, err})
+		if (fp != nullptr)
+			std::fclose(fp);
+	trace.finish();
+	msgs.finish();
+	got.trace = trace.text;
+	got.err = msgs.text;
+	return got;
+}
+#endif

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 // What becomes of the trace.
 enum class trace_to {
@@ -38,6 +41,31 @@ batch_run run_batch_from(std::FILE *in, trace_to trace = trace_to::none,
 // removed when closed: under Wine, msvcrt's tmpfile names can meet those
 // of another process.
 std::FILE *scratch_file();
+
+#ifndef _WIN32
+// The file-size limit of the process, for the life of the object, with
+// SIGXFSZ ignored, so that a write past it fails with EFBIG.
+struct size_limit {
+	rlimit old;
+	explicit size_limit(rlim_t bytes)
+	{
+		getrlimit(RLIMIT_FSIZE, &old);
+		rlimit lim = old;
+		lim.rlim_cur = bytes;
+		std::signal(SIGXFSZ, SIG_IGN);
+		setrlimit(RLIMIT_FSIZE, &lim);
+	}
+	~size_limit()
+	{
+		setrlimit(RLIMIT_FSIZE, &old);
+		std::signal(SIGXFSZ, SIG_DFL);
+	}
+};
+
+// The batch with a result file that takes limit bytes, and the trace and
+// the messages captured through pipes, which the limit does not reach.
+batch_run run_batch_capped(const std::string &input, rlim_t limit);
+#endif
 
 // The text of a scratch file written by the program, with CR LF as '\n';
 // false where a line end is not the platform's.

@@ -335,4 +335,82 @@ TEST(BatchStop, StopThatEndsAReadIsNotAFault)
 }
 #endif
 
+#ifndef _WIN32
+struct CapCase {
+	const char *name;
+	bool all_searches;	// even cases "2 0 0.5", not "1 0 0"
+	rlim_t limit;		// bytes the result file may hold
+	int kept;		// the last case whose line fits whole
+	int searches;		// the searches up to it
+};
+
+void
+PrintTo(const CapCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class TraceAfterResults : public ::testing::TestWithParam<CapCase> {};
+
+// The searches that a trace begins.
+std::size_t
+trace_searches(const std::string &trace)
+{
+	std::size_t n = 0;
+	for (std::size_t at = 0; (at = trace.find("-------------\n", at)) != std::string::npos; at++)
+		n++;
+	return n;
+}
+
+// 4000 cases, "2 0 -1" when odd and "1 0 0" or "2 0 0.5" when even, into
+// a result file that fails past limit bytes.  Every line reads "Case i:
+// cos(0.000) = 0.000000000000", with 1 for the even cases: 36 bytes for
+// cases 1 to 9, 37 to 99, 38 to 999 and 39 from 1000, so case 999 + m
+// ends at byte 37854 + 39m.  "2 0 -1" traces 4 lines, 67 bytes; "2 0
+// 0.5" 6 lines, 102 bytes.  The trace holds the searches of the cases
+// whose lines are in the file, and no more.
+TEST_P(TraceAfterResults, HoldsTheCasesInTheFile)
+{
+	const CapCase &c = GetParam();
+	const char odd[] = "-------------\nDetla: -1.000000\nCosN: 0.000000\nCosNMinus1: 0.000000\n";
+	const char even[] = "-------------\nDetla: 0.500000\nCosN: 0.000000\nCosNMinus1: 0.000000\n"
+	    "CosN: 1.000000\nCosNMinus1: 0.000000\n";
+	std::string input = "4000\n", want, trace;
+	for (int i = 1; i <= 4000; i++)
+		input += i % 2 ? "2 0 -1\n" : c.all_searches ? "2 0 0.5\n" : "1 0 0\n";
+	for (int i = 1; i <= c.kept; i++) {
+		want += "Case " + std::to_string(i) + ": cos(0.000) = " + (i % 2 ? "0" : "1") +
+		    ".000000000000\n";
+		if (i % 2 || c.all_searches)
+			trace += i % 2 ? odd : even;
+	}
+	batch_run got = run_batch_capped(input, c.limit);
+	ASSERT_TRUE(got.ok);
+	EXPECT_EQ(want, got.out);
+	EXPECT_EQ(static_cast<std::size_t>(c.searches), trace_searches(got.trace));
+	EXPECT_TRUE(trace == got.trace) << "the trace is not the " << c.searches << " whole searches";
+	EXPECT_EQ("cos_series: cos_output.dat: File too large (after case " +
+	    std::to_string(c.kept) + ")\n", got.err);
+	EXPECT_EQ(status_io_error, got.status);
+}
+
+// The result file's buffer takes a line while it holds less than 64512
+// bytes, and writes, releasing the trace up to its last line, when case
+// 1684 comes (64530 bytes) and when case 3339 comes (129075 bytes).  The
+// trace's buffer takes a line while it holds less than 130048 bytes: by
+// turns it never fills; with all searches it does after case 1539
+// (130028 bytes) and the first two lines of case 1540, and the result
+// file writes first, the 1539 lines in 58914 bytes.
+INSTANTIATE_TEST_SUITE_P(Limits, TraceAfterResults, ::testing::Values(
+    CapCase{"inside_the_first_line", false, 20, 0, 0},
+    CapCase{"after_a_search", false, 9999, 265, 133},
+    CapCase{"after_a_type_1_case", false, 10000, 266, 133},
+    CapCase{"in_the_second_write", false, 100000, 2592, 1296},
+    CapCase{"in_the_last_write", false, 152000, 3925, 1963},
+    CapCase{"all_searches_inside_the_first_line", true, 20, 0, 0},
+    CapCase{"all_searches_after_a_few", true, 9999, 265, 265},
+    CapCase{"all_searches_in_the_search_that_fills_the_trace", true, 58913, 1538, 1538}),
+    CaseName());
+#endif
+
 }  // namespace

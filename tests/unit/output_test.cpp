@@ -12,28 +12,9 @@
 #include "support.h"
 
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
-
-// The file-size limit of the process, for the life of the object.
-struct SizeLimit {
-	rlimit old;
-	explicit SizeLimit(rlim_t bytes)
-	{
-		getrlimit(RLIMIT_FSIZE, &old);
-		rlimit lim = old;
-		lim.rlim_cur = bytes;
-		std::signal(SIGXFSZ, SIG_IGN);
-		setrlimit(RLIMIT_FSIZE, &lim);
-	}
-	~SizeLimit()
-	{
-		setrlimit(RLIMIT_FSIZE, &old);
-		std::signal(SIGXFSZ, SIG_DFL);
-	}
-};
 
 struct CutCase {
 	const char *name;
@@ -67,7 +48,7 @@ TEST_P(CutBack, OnlyWholeLinesStay)
 	}
 	bool ok;
 	{
-		SizeLimit limit(c.limit);
+		size_limit limit(c.limit);
 		ok = out_flush(o);
 	}
 	EXPECT_FALSE(ok);
@@ -126,5 +107,42 @@ TEST_P(BadLength, FailsTheStreamAfterTheLinesBefore)
 // longer.
 INSTANTIATE_TEST_SUITE_P(Lengths, BadLength,
     ::testing::Values(-1, 0, out_line_max, out_line_max + 1));
+
+}  // namespace
+
+namespace {
+
+// A stream that follows a leader is written with it, after it, and only
+// its lines tagged up to the leader's last whole line; the others wait.
+TEST(Follower, WritesOnlyTheLinesItsLeaderHolds)
+{
+	static out_file lead, follow;
+	std::FILE *lf = std::tmpfile(), *ff = std::tmpfile();
+	ASSERT_NE(nullptr, lf);
+	ASSERT_NE(nullptr, ff);
+	out_init(lead, fileno(lf), true);
+	out_init(follow, fileno(ff), false);
+	out_follow(follow, lead);
+	out_line(follow, "trace 1\n", 8, 1);
+	out_line(lead, "Case 1\n", 7, 1);
+	out_line(follow, "trace 2a\n", 9, 2);
+	out_line(follow, "trace 2b\n", 9, 2);
+	EXPECT_TRUE(out_flush(follow));
+	std::string lt, ft;
+	ASSERT_TRUE(file_text(fileno(lf), lt));
+	ASSERT_TRUE(file_text(fileno(ff), ft));
+	EXPECT_EQ("Case 1\n", lt);
+	EXPECT_EQ("trace 1\n", ft);
+	EXPECT_EQ(2u, follow.nlines);
+	out_line(lead, "Case 2\n", 7, 2);
+	EXPECT_TRUE(out_flush(lead));
+	ASSERT_TRUE(file_text(fileno(lf), lt));
+	ASSERT_TRUE(file_text(fileno(ff), ft));
+	EXPECT_EQ("Case 1\nCase 2\n", lt);
+	EXPECT_EQ("trace 1\ntrace 2a\ntrace 2b\n", ft);
+	EXPECT_EQ(0u, follow.nlines);
+	std::fclose(lf);
+	std::fclose(ff);
+}
 
 }  // namespace
