@@ -59,21 +59,144 @@ constexpr int sig_dff = ((sig_none << 2 | kind_int) << 2 | kind_fixed) << 2 | ki
 constexpr int int_max_len = 11;
 constexpr int fixed_max_len = 21;
 
-/* q < 10^n in exactly n digits at p, two at a time from the last; returns the end. */
-inline char *
-put_digits(char *p, uint64_t q, int n)
+/* n < 100 in two digits at p. */
+inline void
+put2(char *p, uint32_t n)
 {
-	char *end = p + n, *d = end;
-
-	for (; n >= 2; n -= 2) {
-		d -= 2;
-		memcpy(d, digit_pairs + 2 * (q % 100), 2);
-		q /= 100;
-	}
-	if (n != 0)
-		*--d = static_cast<char>('0' + q);
-	return end;
+	memcpy(p, digit_pairs + 2 * n, 2);
 }
+
+/* n < 10^4 in four digits: n * 5243 >> 19 is n / 100 for every n below 43699. */
+inline void
+put4(char *p, uint32_t n)
+{
+	uint32_t hi = n * 5243 >> 19;
+
+	put2(p, hi);
+	put2(p + 2, n - hi * 100);
+}
+
+/*
+ * n < 10^8 in eight digits: n * 109951163 >> 40 is n / 10^4, since
+ * 109951163 = ceil(2^40 / 10^4) exceeds 2^40 / 10^4 by less than
+ * 2^40 / 10^12, so the quotient's error is below n / 10^12 < 10^-4.
+ */
+inline void
+put8(char *p, uint32_t n)
+{
+	uint32_t hi = static_cast<uint32_t>(n * uint64_t{109951163} >> 40);
+
+	put4(p, hi);
+	put4(p + 4, n - hi * 10000);
+}
+
+/* n < 10^4 in as many digits as it takes; returns the end. */
+inline char *
+put_small(char *p, uint32_t n)
+{
+	if (n < 10) {
+		*p = static_cast<char>('0' + n);
+		return p + 1;
+	}
+	if (n < 100) {
+		put2(p, n);
+		return p + 2;
+	}
+	if (n < 1000) {
+		uint32_t hi = n * 5243 >> 19;
+		*p = static_cast<char>('0' + hi);
+		put2(p + 1, n - hi * 100);
+		return p + 3;
+	}
+	put4(p, n);
+	return p + 4;
+}
+
+/* u in decimal; returns the end. */
+char *
+put_u32(char *p, uint32_t u)
+{
+	if (u < 10000)
+		return put_small(p, u);
+	if (u < 100000000) {
+		uint32_t hi = u / 10000;
+		p = put_small(p, hi);
+		put4(p, u - hi * 10000);
+		return p + 4;
+	}
+	uint32_t hi = u / 100000000;
+	p = put_small(p, hi);
+	put8(p, u - hi * 100000000);
+	return p + 8;
+}
+
+/*
+ * n bytes from s to d: a piece of a line or a number's text, most often
+ * short, by the moves of its own length for each length to 16.
+ */
+inline void
+copy_short(char *d, const char *s, size_t n)
+{
+	switch (n) {
+#define COPY(k) \
+	case k: \
+		memcpy(d, s, k); \
+		break;
+	COPY(1) COPY(2) COPY(3) COPY(4) COPY(5) COPY(6) COPY(7) COPY(8)
+	COPY(9) COPY(10) COPY(11) COPY(12) COPY(13) COPY(14) COPY(15) COPY(16)
+#undef COPY
+	case 0:
+		break;
+	default:
+		memcpy(d, s, n);
+	}
+}
+
+/*
+ * n bytes from s to d.  When fast, n <= 16 and d has room for 16: one
+ * move of 16 bytes, which also reads s[n, 16) and writes d[n, 16).
+ */
+template <bool fast>
+inline void
+copy_piece(char *d, const char *s, size_t n)
+{
+	if (fast)
+		memcpy(d, s, 16);
+	else
+		copy_short(d, s, n);
+}
+
+/* Piece j of lf's literal text at p; returns the end. */
+template <bool fast>
+inline char *
+put_piece(char *p, const line_format &lf, int j)
+{
+	size_t n = static_cast<size_t>(lf.at[j + 1] - lf.at[j]);
+
+	copy_piece<fast>(p, lf.text + lf.at[j], n);
+	return p + n;
+}
+
+/*
+ * The line of n bytes at line, as snprintf leaves it in buf when size
+ * is too small: cut to size - 1 bytes and a NUL.  Returns n.
+ */
+int
+cut(char *buf, size_t size, const char *line, int n)
+{
+	if (size > 0) {
+		size_t len = static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
+		memcpy(buf, line, len);
+		buf[len] = '\0';
+	}
+	return n;
+}
+
+#if defined(__GNUC__)
+#define NOINLINE __attribute__((noinline))
+#else
+#define NOINLINE
+#endif
 
 bool
 is_digit(char c)
@@ -93,59 +216,6 @@ library_line(char *buf, size_t size, const char *fmt, ...)
 	n = vsnprintf(buf, size, fmt, ap);
 	va_end(ap);
 	return n;
-}
-
-/* A value for one conversion: a %d's i, a %f's v, or a %f's text t. */
-struct line_arg {
-	int i;
-	double v;
-	const number_text *t;
-};
-
-char *put_number(char *p, const line_arg &a, int prec);
-
-/*
- * lf's line with the values a at p, which has room for it and a NUL;
- * returns the end, where it put the NUL.
- */
-char *
-assemble(char *p, const line_format &lf, const line_arg *a)
-{
-	for (int j = 0; j <= lf.nconv; j++) {
-		size_t n = static_cast<size_t>(lf.at[j + 1] - lf.at[j]);
-		memcpy(p, lf.text + lf.at[j], n);
-		p += n;
-		if (j == lf.nconv)
-			break;
-		if (a[j].t != nullptr) {
-			size_t len = static_cast<size_t>(a[j].t->len);
-			memcpy(p, a[j].t->s, len);
-			p += len;
-		} else
-			p = put_number(p, a[j], lf.prec[j]);
-	}
-	*p = '\0';
-	return p;
-}
-
-/*
- * lf's line with the values a into buf, as snprintf cuts it to size,
- * given that it takes at most max bytes (max < text_line_max).
- */
-int
-put_args(char *buf, size_t size, const line_format &lf, const line_arg *a, size_t max)
-{
-	char line[text_line_max];
-
-	if (size > max)
-		return static_cast<int>(assemble(buf, lf, a) - buf);
-	size_t n = static_cast<size_t>(assemble(line, lf, a) - line);
-	if (size > 0) {
-		size_t cut = n < size ? n : size - 1;
-		memcpy(buf, line, cut);
-		buf[cut] = '\0';
-	}
-	return static_cast<int>(n);
 }
 
 #if NUMBER_TEXT_FAST
@@ -205,14 +275,60 @@ put_int(char *p, int v)
 
 	if (v < 0)
 		*p++ = '-';
-	return put_decimal(p, u);
+	return put_u32(p, u);
+}
+
+/* q < 10^n in exactly n digits at p, two at a time from the last; returns the end. */
+char *
+put_digits(char *p, uint64_t q, int n)
+{
+	char *end = p + n, *d = end;
+
+	for (; n >= 2; n -= 2) {
+		d -= 2;
+		put2(d, static_cast<uint32_t>(q % 100));
+		q /= 100;
+	}
+	if (n != 0)
+		*--d = static_cast<char>('0' + q);
+	return end;
+}
+
+/*
+ * q < 10^prec in prec digits: the program's precisions by a fixed
+ * split, 12 digits as 4 and 8, 6 as 2 and 4, 3 as 1 and 2.
+ */
+inline char *
+put_fraction(char *p, uint64_t q, int prec)
+{
+	uint32_t hi;
+
+	switch (prec) {
+	case 3:
+		hi = static_cast<uint32_t>(q) * 5243 >> 19;
+		*p = static_cast<char>('0' + hi);
+		put2(p + 1, static_cast<uint32_t>(q) - hi * 100);
+		return p + 3;
+	case 6:
+		hi = static_cast<uint32_t>(q * 109951163 >> 40);
+		put2(p, hi);
+		put4(p + 2, static_cast<uint32_t>(q) - hi * 10000);
+		return p + 6;
+	case 12:
+		hi = static_cast<uint32_t>(q / 100000000);
+		put4(p, hi);
+		put8(p + 4, static_cast<uint32_t>(q - uint64_t{hi} * 100000000));
+		return p + 12;
+	default:
+		return put_digits(p, q, prec);
+	}
 }
 
 /*
  * v with prec decimals as "%.*f" prints it, for |v| < 2^63, infinities
  * and NaN, and prec <= 17, by the writer proven in number_text.h; at
- * most 38 bytes.  Made inline in each of put_fixed's cases, so that the
- * program's precisions are constants in their own writer.
+ * most 38 bytes.  Made inline in a writer of its own for each of the
+ * program's precisions, in which prec is a constant.
  */
 inline char *
 fixed_text(char *p, double v, int prec) __attribute__((always_inline));
@@ -265,30 +381,48 @@ fixed_text(char *p, double v, int prec)
 		p = put_decimal(p, i);
 	if (prec > 0) {
 		*p++ = '.';
-		p = put_digits(p, q, prec);
+		p = put_fraction(p, q, prec);
 	}
 	return p;
 }
 
 char *
+put_fixed3(char *p, double v)
+{
+	return fixed_text(p, v, 3);
+}
+
+char *
+put_fixed6(char *p, double v)
+{
+	return fixed_text(p, v, 6);
+}
+
+char *
+put_fixed12(char *p, double v)
+{
+	return fixed_text(p, v, 12);
+}
+
+char *
+put_fixed_any(char *p, double v, int prec)
+{
+	return fixed_text(p, v, prec);
+}
+
+inline char *
 put_fixed(char *p, double v, int prec)
 {
 	switch (prec) {
 	case 3:
-		return fixed_text(p, v, 3);
+		return put_fixed3(p, v);
 	case 6:
-		return fixed_text(p, v, 6);
+		return put_fixed6(p, v);
 	case 12:
-		return fixed_text(p, v, 12);
+		return put_fixed12(p, v);
 	default:
-		return fixed_text(p, v, prec);
+		return put_fixed_any(p, v, prec);
 	}
-}
-
-char *
-put_number(char *p, const line_arg &a, int prec)
-{
-	return prec < 0 ? put_int(p, a.i) : put_fixed(p, a.v, prec);
 }
 
 /*
@@ -350,28 +484,58 @@ fast_real(const char *s, size_t n, double *v)
 	return true;
 }
 
-#else /* the C library alone */
+#endif
 
-inline bool
-plain_batch()
-{
-	return false;
-}
+/* A value for one conversion: a %d's i, a %f's v, or a %f's text t. */
+struct line_arg {
+	int i;
+	double v;
+	const number_text *t;
+};
 
-inline bool
-fast_value(double)
-{
-	return false;
-}
-
-/* Never called: without the fast path a number is always a text here. */
+/*
+ * lf's line with the values a at p, which has room for it and a NUL
+ * (and, when fast, for 16 bytes from the start of each piece and text,
+ * which are at most 16 bytes long); returns the end, where it put the
+ * NUL.  Without the fast path every value is a text.
+ */
+template <bool fast>
 char *
-put_number(char *p, const line_arg &, int)
+assemble(char *p, const line_format &lf, const line_arg *a)
 {
+	for (int j = 0; j < lf.nconv; j++) {
+		p = put_piece<fast>(p, lf, j);
+		if (a[j].t != nullptr) {
+			size_t len = static_cast<size_t>(a[j].t->len);
+			copy_piece<fast>(p, a[j].t->s, len);
+			p += len;
+		}
+#if NUMBER_TEXT_FAST
+		else
+			p = lf.prec[j] < 0 ? put_int(p, a[j].i) : put_fixed(p, a[j].v, lf.prec[j]);
+#endif
+	}
+	p = put_piece<fast>(p, lf, lf.nconv);
+	*p = '\0';
 	return p;
 }
 
-#endif
+/*
+ * lf's line with the values a, of at most max bytes, into buf as
+ * snprintf leaves it, with no byte written past the NUL: made in buf
+ * when it fits, and otherwise in room of its own, and cut.  The puts
+ * whose lines may not fit, or whose pieces are long, come here, out of
+ * line, so that the others need no room but the caller's.
+ */
+NOINLINE int
+put_exact(char *buf, size_t size, const line_format &lf, const line_arg *a, size_t max)
+{
+	char line[text_line_max];
+
+	if (size > max)
+		return static_cast<int>(assemble<false>(buf, lf, a) - buf);
+	return cut(buf, size, line, static_cast<int>(assemble<false>(line, lf, a) - line));
+}
 
 /* The whole token as strtod reads it, or false. */
 bool
@@ -410,11 +574,12 @@ number_bytes(const char *s, size_t n)
 char *
 put_decimal(char *p, uint64_t u)
 {
-	int n = 1;
-
-	while (n < 20 && u >= pow10_int[n])
-		n++;
-	return put_digits(p, u, n);
+	if (u <= UINT32_MAX)
+		return put_u32(p, static_cast<uint32_t>(u));
+	uint64_t hi = u / 100000000;
+	p = put_decimal(p, hi);
+	put8(p, static_cast<uint32_t>(u - hi * 100000000));
+	return p + 8;
 }
 
 void
@@ -471,6 +636,10 @@ line_format_of(const char *fmt)
 	}
 	lf.at[lf.nconv + 1] = static_cast<unsigned char>(len);
 	lf.fast_max = len + max;
+	lf.short_pieces = true;
+	for (int j = 0; j <= lf.nconv; j++)
+		if (lf.at[j + 1] - lf.at[j] > 16)
+			lf.short_pieces = false;
 	return lf;
 refused:
 	memset(&lf, 0, sizeof lf);
@@ -478,12 +647,22 @@ refused:
 	return lf;
 }
 
+/*
+ * Each put_line makes its line in buf by moves of 16 bytes when its
+ * pieces and texts are that short and buf has room for 16 more bytes
+ * than the longest that the line can be, and otherwise by put_exact.
+ */
 int
 put_line(char *buf, size_t size, const line_format &lf)
 {
 	if (lf.sig != sig_none)
 		return -1;
-	return put_args(buf, size, lf, nullptr, lf.at[1]);
+	size_t n = lf.at[1];
+	if (!lf.short_pieces || size < n + 16)
+		return put_exact(buf, size, lf, nullptr, n);
+	memcpy(buf, lf.text, 16);
+	buf[n] = '\0';
+	return static_cast<int>(n);
 }
 
 int
@@ -491,10 +670,20 @@ put_line(char *buf, size_t size, const line_format &lf, double v)
 {
 	if (lf.sig != sig_f)
 		return -1;
+#if NUMBER_TEXT_FAST
 	if (plain_batch() && fast_value(v)) {
-		line_arg a = {0, v, nullptr};
-		return put_args(buf, size, lf, &a, static_cast<size_t>(lf.fast_max));
+		size_t max = static_cast<size_t>(lf.fast_max);
+		if (!lf.short_pieces || size < max + 16) {
+			line_arg a = {0, v, nullptr};
+			return put_exact(buf, size, lf, &a, max);
+		}
+		char *e = put_piece<true>(buf, lf, 0);
+		e = put_fixed(e, v, lf.prec[0]);
+		e = put_piece<true>(e, lf, 1);
+		*e = '\0';
+		return static_cast<int>(e - buf);
 	}
+#endif
 	return library_line(buf, size, lf.fmt, v);
 }
 
@@ -503,29 +692,44 @@ put_line(char *buf, size_t size, const line_format &lf, int i, double a, double 
 {
 	if (lf.sig != sig_dff)
 		return -1;
+#if NUMBER_TEXT_FAST
 	if (plain_batch() && fast_value(a) && fast_value(b)) {
-		line_arg args[3] = {{i, 0.0, nullptr}, {0, a, nullptr}, {0, b, nullptr}};
-		return put_args(buf, size, lf, args, static_cast<size_t>(lf.fast_max));
+		size_t max = static_cast<size_t>(lf.fast_max);
+		if (!lf.short_pieces || size < max + 16) {
+			line_arg args[3] = {{i, 0.0, nullptr}, {0, a, nullptr}, {0, b, nullptr}};
+			return put_exact(buf, size, lf, args, max);
+		}
+		char *e = put_piece<true>(buf, lf, 0);
+		e = put_int(e, i);
+		e = put_piece<true>(e, lf, 1);
+		e = put_fixed(e, a, lf.prec[1]);
+		e = put_piece<true>(e, lf, 2);
+		e = put_fixed(e, b, lf.prec[2]);
+		e = put_piece<true>(e, lf, 3);
+		*e = '\0';
+		return static_cast<int>(e - buf);
 	}
+#endif
 	return library_line(buf, size, lf.fmt, i, a, b);
 }
 
 void
 number_text_of(number_text &t, double v, int prec)
 {
-	t.prec = t.len = -1;
-	t.s[0] = '\0';
-	if (prec < 0 || prec > 17)
-		return;
-	t.prec = prec;
 #if NUMBER_TEXT_FAST
-	if (plain_batch() && fast_value(v)) {
+	if (prec >= 0 && prec <= 17 && plain_batch() && fast_value(v)) {
 		char *end = put_fixed(t.s, v, prec);
 		*end = '\0';
+		t.prec = prec;
 		t.len = static_cast<int>(end - t.s);
 		return;
 	}
 #endif
+	t.s[0] = '\0';
+	t.prec = t.len = -1;
+	if (prec < 0 || prec > 17)
+		return;
+	t.prec = prec;
 	t.len = library_line(t.s, sizeof t.s, "%.*f", prec, v);
 }
 
@@ -534,13 +738,22 @@ put_line(char *buf, size_t size, const line_format &lf, const number_text &t)
 {
 	if (lf.sig != sig_f || t.prec != lf.prec[0] || t.len < 0)
 		return -1;
-	line_arg a = {0, 0.0, &t};
-	return put_args(buf, size, lf, &a, static_cast<size_t>(lf.at[2] + t.len));
+	size_t n0 = lf.at[1], len = static_cast<size_t>(t.len), n = lf.at[2] + len;
+	if (!lf.short_pieces || len > 16 || size < n + 16) {
+		line_arg a = {0, 0.0, &t};
+		return put_exact(buf, size, lf, &a, n);
+	}
+	memcpy(buf, lf.text, 16);
+	memcpy(buf + n0, t.s, 16);
+	memcpy(buf + n0 + len, lf.text + n0, 16);
+	buf[n] = '\0';
+	return static_cast<int>(n);
 }
 
 int
 vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
 {
+#if NUMBER_TEXT_FAST
 	line_format lf = line_format_of(fmt);
 
 	if (lf.sig != 0 && plain_batch()) {
@@ -558,8 +771,9 @@ vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
 		}
 		va_end(aq);
 		if (fast)
-			return put_args(buf, size, lf, a, static_cast<size_t>(lf.fast_max));
+			return put_exact(buf, size, lf, a, static_cast<size_t>(lf.fast_max));
 	}
+#endif
 	return vsnprintf(buf, size, fmt, ap);
 }
 

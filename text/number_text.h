@@ -107,9 +107,10 @@ struct line_format {
 	int sig;		/* the kinds of the conversions; 0: refused */
 	int nconv;		/* conversions */
 	int fast_max;		/* the longest line with |v| < 2^63, NUL excluded */
+	bool short_pieces;	/* each piece at most 16 bytes */
 	signed char prec[line_conv_max];	/* each %f's precision; -1: %d */
 	unsigned char at[line_conv_max + 2];	/* piece j: text[at[j], at[j+1]) */
-	char text[line_text_max];
+	char text[line_text_max + 16];	/* and room to read 16 bytes of each */
 };
 
 line_format line_format_of(const char *fmt);
@@ -117,13 +118,15 @@ line_format line_format_of(const char *fmt);
 /*
  * The line of lf with the given values, as snprintf(buf, size, lf.fmt,
  * ...) writes it: the same length and bytes, cut to size - 1 bytes and
- * a NUL when it does not fit, nothing written when size is 0, nothing
- * past the NUL.  -1, with nothing written, when lf does not have the
- * conversions that the call's values are for.  Each number is the fast
- * path's when it can be, and otherwise the whole line is vsnprintf's,
- * with lf.fmt: always on Windows, and on glibc for a finite double of
- * magnitude 2^63 or more, or outside the plain state.  Literal pieces
- * are stored whole and copied as such.
+ * a NUL when it does not fit, nothing written when size is 0.  -1, with
+ * nothing written, when lf does not have the conversions that the
+ * call's values are for.  Each number is the fast path's when it can
+ * be, and otherwise the whole line is vsnprintf's, with lf.fmt: always
+ * on Windows, and on glibc for a finite double of magnitude 2^63 or
+ * more, or outside the plain state.  Literal pieces are stored whole and
+ * copied as such, by moves of 16 bytes when size has room for them: the
+ * bytes past the NUL, within size, are then scratch.  Nothing is written
+ * past the NUL when size is less than the line's length + 16.
  */
 int put_line(char *buf, size_t size, const line_format &lf);
 int put_line(char *buf, size_t size, const line_format &lf, double v);
@@ -151,7 +154,7 @@ void number_text_of(number_text &t, double v, int prec);
  * with nothing written), with t's text for it: the bytes snprintf gives
  * for lf.fmt and the value that t was made from, on every platform,
  * since a conversion's text does not depend on the rest of the format.
- * Cut as above.
+ * Cut, and its scratch past the NUL, as above.
  */
 int put_line(char *buf, size_t size, const line_format &lf, const number_text &t);
 

@@ -1270,8 +1270,9 @@ is_fill(char c)
 
 // put(buf, size) against want, the whole line: its length, the bytes
 // that snprintf leaves in size bytes (want cut to size - 1 and a NUL;
-// nothing for size 0), and no byte written past them, nor in the guard
-// bytes around the buffer.
+// nothing for size 0), nothing written in the guard bytes around the
+// buffer, and, unless size is at least the line's length + 16, nothing
+// past the NUL.
 template <typename Put>
 ::testing::AssertionResult
 cut_as_snprintf(const std::string &want, std::size_t size, Put put)
@@ -1284,7 +1285,7 @@ cut_as_snprintf(const std::string &want, std::size_t size, Put put)
 	std::size_t cut = size == 0 ? 0 : std::min(want.size(), size - 1);
 	bool same = n == static_cast<int>(want.size()) && std::memcmp(p, want.data(), cut) == 0 &&
 	    (size == 0 || p[cut] == '\0');
-	std::size_t from = size == 0 ? guard : guard + cut + 1;
+	std::size_t from = size == 0 ? guard : size < want.size() + 16 ? guard + cut + 1 : guard + size;
 	if (same && std::all_of(buf, buf + guard, is_fill) &&
 	    std::all_of(buf + from, buf + span, is_fill))
 		return ::testing::AssertionSuccess();
@@ -1297,7 +1298,7 @@ cut_as_snprintf(const std::string &want, std::size_t size, Put put)
 // INT_MIN and two values below 2^63 in magnitude, 84 bytes.
 constexpr std::size_t fast_line_max = 96;
 
-// put at every room size from 0 to 2 past the line for every 64th
+// put at every room size from 0 to 17 past the line for every 64th
 // value k; for the others at the output's full room, at the line's
 // length with its NUL and without, and at one size below.  A longer
 // line than the fast path writes is vsnprintf's, and only the full
@@ -1314,7 +1315,7 @@ cut_at_sizes(const std::string &want, Put put, int k, std::mt19937_64 &rng)
 		return ::testing::AssertionSuccess();
 	}
 	if (k % 64 == 0) {
-		for (std::size_t size = 0; size <= n + 2; size++)
+		for (std::size_t size = 0; size <= n + 17; size++)
 			if (auto r = cut_as_snprintf(want, size, put); !r)
 				return r;
 		return ::testing::AssertionSuccess();
