@@ -594,17 +594,25 @@ line_format
 line_format_of(const char *fmt)
 {
 	line_format lf;
-	int len = 0, max = 0;
+	int len = 0, max = 0, longest = 0;
 
 	memset(&lf, 0, sizeof lf);
 	lf.fmt = fmt;
 	lf.sig = sig_none;
 	for (const char *f = fmt; *f != '\0';) {
-		if (*f != '%' || f[1] == '%') {
+		if (*f == '%' && f[1] == '%') {
 			if (len == line_text_max)
 				goto refused;
-			lf.text[len++] = *f;
-			f += *f == '%' ? 2 : 1;
+			lf.text[len++] = '%';
+			f += 2;
+			continue;
+		}
+		if (*f != '%') {
+			for (; *f != '\0' && *f != '%'; f++) {
+				if (len == line_text_max)
+					goto refused;
+				lf.text[len++] = *f;
+			}
 			continue;
 		}
 		f++;
@@ -632,14 +640,12 @@ line_format_of(const char *fmt)
 		lf.prec[lf.nconv] = static_cast<signed char>(prec);
 		lf.sig = lf.sig << 2 | (prec < 0 ? kind_int : kind_fixed);
 		max += prec < 0 ? int_max_len : fixed_max_len + prec;
+		longest = len - lf.at[lf.nconv] > longest ? len - lf.at[lf.nconv] : longest;
 		lf.at[++lf.nconv] = static_cast<unsigned char>(len);
 	}
 	lf.at[lf.nconv + 1] = static_cast<unsigned char>(len);
 	lf.fast_max = len + max;
-	lf.short_pieces = true;
-	for (int j = 0; j <= lf.nconv; j++)
-		if (lf.at[j + 1] - lf.at[j] > 16)
-			lf.short_pieces = false;
+	lf.short_pieces = longest <= 16 && len - lf.at[lf.nconv] <= 16;
 	return lf;
 refused:
 	memset(&lf, 0, sizeof lf);
