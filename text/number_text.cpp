@@ -79,7 +79,8 @@ put4(char *p, uint32_t n)
 /*
  * n < 10^8 in eight digits: n * 109951163 >> 40 is n / 10^4, since
  * 109951163 = ceil(2^40 / 10^4) exceeds 2^40 / 10^4 by less than
- * 2^40 / 10^12, so the quotient's error is below n / 10^12 < 10^-4.
+ * 2^40 / 10^12: the quotient is at most n / 10^12 < 10^-4 too large,
+ * and the fraction of n / 10^4 is at most 1 - 10^-4.
  */
 inline void
 put8(char *p, uint32_t n)
@@ -425,6 +426,12 @@ put_fixed(char *p, double v, int prec)
 	}
 }
 
+/* 10^k, exact, as doubles for k <= 22. */
+const double pow10_dbl[23] = {
+	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
 /*
  * A plain decimal read exactly: an optional sign, digits with an
  * optional '.', then an optional exponent, whose digits w, without
@@ -433,10 +440,6 @@ put_fixed(char *p, double v, int prec)
  * one correctly rounded product or quotient, which is what strtod gives
  * when it rounds to nearest.  False for anything else.
  */
-const double pow10_dbl[23] = {
-	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
-};
 
 bool
 fast_real(const char *s, size_t n, double *v)
@@ -494,20 +497,18 @@ struct line_arg {
 };
 
 /*
- * lf's line with the values a at p, which has room for it and a NUL
- * (and, when fast, for 16 bytes from the start of each piece and text,
- * which are at most 16 bytes long); returns the end, where it put the
- * NUL.  Without the fast path every value is a text.
+ * lf's line with the values a at p, which has room for it and a NUL,
+ * each byte moved exactly; returns the end, where it put the NUL.
+ * Without the fast path every value is a text.
  */
-template <bool fast>
 char *
 assemble(char *p, const line_format &lf, const line_arg *a)
 {
 	for (int j = 0; j < lf.nconv; j++) {
-		p = put_piece<fast>(p, lf, j);
+		p = put_piece<false>(p, lf, j);
 		if (a[j].t != nullptr) {
 			size_t len = static_cast<size_t>(a[j].t->len);
-			copy_piece<fast>(p, a[j].t->s, len);
+			copy_short(p, a[j].t->s, len);
 			p += len;
 		}
 #if NUMBER_TEXT_FAST
@@ -515,7 +516,7 @@ assemble(char *p, const line_format &lf, const line_arg *a)
 			p = lf.prec[j] < 0 ? put_int(p, a[j].i) : put_fixed(p, a[j].v, lf.prec[j]);
 #endif
 	}
-	p = put_piece<fast>(p, lf, lf.nconv);
+	p = put_piece<false>(p, lf, lf.nconv);
 	*p = '\0';
 	return p;
 }
@@ -533,8 +534,8 @@ put_exact(char *buf, size_t size, const line_format &lf, const line_arg *a, size
 	char line[text_line_max];
 
 	if (size > max)
-		return static_cast<int>(assemble<false>(buf, lf, a) - buf);
-	return cut(buf, size, line, static_cast<int>(assemble<false>(line, lf, a) - line));
+		return static_cast<int>(assemble(buf, lf, a) - buf);
+	return cut(buf, size, line, static_cast<int>(assemble(line, lf, a) - line));
 }
 
 /* The whole token as strtod reads it, or false. */

@@ -72,16 +72,18 @@ enum { text_line_max = 1024 };
 /*
  * Looks at the decimal point and the rounding mode, which then hold for
  * every number until the next call: a batch calls it once, before its
- * first number.  Without it the first number of the process looks.
+ * first number.  Without it the first number of the process looks.  The
+ * answer is the process's, for one thread that formats and reads.
  */
 void text_begin_batch(void);
 
 /*
  * Formats like snprintf(buf, size, fmt, ...) and returns the same length;
  * buf is always NUL-terminated when size > 0, and untouched when it is 0.
- * A format that line_format_of takes is done as put_line does it, its
- * doubles of magnitude 2^63 and more by vsnprintf; any other format is
- * vsnprintf's.  The fast path allocates no memory.
+ * A format that line_format_of takes is made ready at each call and
+ * written by put_line's writers, with nothing written past the NUL; a
+ * line with a double of magnitude 2^63 or more, and any other format,
+ * is vsnprintf's.  The fast path allocates no memory.
  */
 PRINTF_LIKE(3, 4)
 int format_line(char *buf, size_t size, const char *fmt, ...);
