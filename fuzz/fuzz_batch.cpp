@@ -12,7 +12,7 @@
 // The cases are found by a separate parse of the same bytes: tokens split
 // at isspace, integers by strtoll, reals by strtod, each in full.  Each
 // real token and each line is also checked against the program's own
-// number text, read_real and format_line.
+// number text, read_real, format_line and put_line, with number_text_of.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -92,6 +92,58 @@ check_format(const char *fmt, int i, double a, double b)
 	int n = std::snprintf(want, sizeof want, fmt, i, a, b);
 	if (format_line(got, sizeof got, fmt, i, a, b) != n || std::strcmp(want, got) != 0)
 		fail("format_line against snprintf", std::string(want) + "\n" + got);
+}
+
+// put(buf, size) against snprintf's line want of n bytes, at the full
+// room and cut to size: the same length, want's first bytes and a NUL,
+// and nothing written past them.
+template <typename Put>
+void
+check_cut(const char *what, const char *want, int n, std::size_t size, Put put)
+{
+	char got[1024 + 8];
+	std::size_t len = static_cast<std::size_t>(n);
+	if (put(got, std::size_t{1024}) != n || std::strcmp(want, got) != 0)
+		fail(what, std::string(want) + "\n" + got);
+	size %= len + 2;
+	std::memset(got, 0x7f, sizeof got);
+	std::size_t cut = size == 0 ? 0 : std::min(len, size - 1);
+	bool same = put(got, size) == n && std::memcmp(want, got, cut) == 0 &&
+	    (size == 0 || got[cut] == '\0');
+	for (std::size_t j = size == 0 ? 0 : cut + 1; same && j < size + 8; j++)
+		same = got[j] == 0x7f;
+	if (!same)
+		fail(what, std::string(want) + "\ncut to " + std::to_string(size) + ": " +
+		    std::string(got, cut));
+}
+
+// The program's lines by put_line, from values and from number texts,
+// and the texts themselves, against snprintf, cut at a room size that
+// the input chooses.
+void
+check_put_line(int i, double x, double param, double r, std::size_t size)
+{
+	static const line_format result = line_format_of("Case %d: cos(%.3lf) = %.12lf\n"),
+	    detla = line_format_of("Detla: %lf\n"), cosn = line_format_of("CosN: %lf\n");
+	char want[1024];
+	number_text t;
+	int n = std::snprintf(want, sizeof want, "Case %d: cos(%.3lf) = %.12lf\n", i, x, r);
+	check_cut("put_line of a result line against snprintf", want, n, size,
+	    [&](char *b, std::size_t m) { return put_line(b, m, result, i, x, r); });
+	n = std::snprintf(want, sizeof want, "Detla: %lf\n", param);
+	check_cut("put_line of a Detla line against snprintf", want, n, size,
+	    [&](char *b, std::size_t m) { return put_line(b, m, detla, param); });
+	number_text_of(t, x, 6);
+	n = std::snprintf(want, sizeof want, "CosN: %lf\n", x);
+	check_cut("put_line of a number text against snprintf", want, n, size,
+	    [&](char *b, std::size_t m) { return put_line(b, m, cosn, t); });
+	for (int prec : {3, 12}) {
+		double v = prec == 3 ? x : r;
+		number_text_of(t, v, prec);
+		n = std::snprintf(want, sizeof want, "%.*f", prec, v);
+		if (t.len != n || std::strcmp(want, t.s) != 0)
+			fail("number_text_of against snprintf", std::string(want) + "\n" + t.s);
+	}
 }
 
 // Why the token is refused as an integer in the 32-bit range, or null.
@@ -206,6 +258,7 @@ expected(const std::string &raw)
 		char line_text[1024];	// %.12lf of the largest double takes 322 bytes
 		check_format("Case %d: cos(%.3lf) = %.12lf\n", i + 1, x, r);
 		check_format("%d CosN: %lf\nDetla: %lf\n", i + 1, x, param);
+		check_put_line(i + 1, x, param, r, static_cast<std::size_t>(t.at) * 31 + tok.size());
 		std::snprintf(line_text, sizeof line_text, "Case %d: cos(%.3lf) = %.12lf\n", i + 1,
 		    x, r);
 		p.lines.emplace_back(line_text);

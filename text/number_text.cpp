@@ -12,7 +12,7 @@
  * (FLT_EVAL_METHOD 0): fast_real's one product or quotient must be
  * rounded once, to double, as strtod rounds.  Everywhere else, and in
  * particular with MinGW, which must keep msvcrt's text, the C library
- * does it all.
+ * does the numbers.
  */
 #if defined(__GLIBC__) && defined(__SIZEOF_INT128__) && defined(FLT_EVAL_METHOD) && \
     FLT_EVAL_METHOD == 0
@@ -30,58 +30,214 @@ extern "C" double __cdecl strtod(const char *, char **);
 #endif
 #include "mingw_stdio.h"
 
-char *
-put_decimal(char *p, uint64_t u)
-{
-	char digits[20], *d = digits + sizeof digits;
+namespace {
 
-	do
-		*--d = static_cast<char>('0' + u % 10);
-	while ((u /= 10) != 0);
-	size_t len = static_cast<size_t>(digits + sizeof digits - d);
-	memcpy(p, d, len);
-	return p + len;
+/* 10^k, exact, for k <= 19. */
+const uint64_t pow10_int[20] = {
+	1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+	1000000000, 10000000000, 100000000000, 1000000000000,
+	10000000000000, 100000000000000, 1000000000000000,
+	10000000000000000, 100000000000000000, 1000000000000000000,
+	10000000000000000000u,
+};
+
+/* The two digits of each number below 100, "00" to "99". */
+const char digit_pairs[] =
+	"0001020304050607080910111213141516171819"
+	"2021222324252627282930313233343536373839"
+	"4041424344454647484950515253545556575859"
+	"6061626364656667686970717273747576777879"
+	"8081828384858687888990919293949596979899";
+
+/* The kinds of conversion in line_format::sig, two bits each. */
+enum { kind_int = 1, kind_fixed = 2 };
+constexpr int sig_none = 1;
+constexpr int sig_f = sig_none << 2 | kind_fixed;
+constexpr int sig_dff = ((sig_none << 2 | kind_int) << 2 | kind_fixed) << 2 | kind_fixed;
+
+/* The widest text of a conversion on the fast path: INT_MIN; a sign, 19 digits, a point. */
+constexpr int int_max_len = 11;
+constexpr int fixed_max_len = 21;
+
+/* n < 100 in two digits at p. */
+inline void
+put2(char *p, uint32_t n)
+{
+	memcpy(p, digit_pairs + 2 * n, 2);
 }
 
-/* The whole token as strtod reads it, or false. */
-static bool
-strtod_token(const char *s, size_t n, double *v)
+/* n < 10^4 in four digits: n * 5243 >> 19 is n / 100 for every n below 43699. */
+inline void
+put4(char *p, uint32_t n)
 {
-	char *end;
-	double d = strtod(s, &end);
+	uint32_t hi = n * 5243 >> 19;
 
-	if (n == 0 || end != s + n)
-		return false;
-	*v = d;
-	return true;
+	put2(p, hi);
+	put2(p + 2, n - hi * 100);
+}
+
+/*
+ * n < 10^8 in eight digits: n * 109951163 >> 40 is n / 10^4, since
+ * 109951163 = ceil(2^40 / 10^4) exceeds 2^40 / 10^4 by less than
+ * 2^40 / 10^12: the quotient is at most n / 10^12 < 10^-4 too large,
+ * and the fraction of n / 10^4 is at most 1 - 10^-4.
+ */
+inline void
+put8(char *p, uint32_t n)
+{
+	uint32_t hi = static_cast<uint32_t>(n * uint64_t{109951163} >> 40);
+
+	put4(p, hi);
+	put4(p + 4, n - hi * 10000);
+}
+
+/* n < 10^4 in as many digits as it takes; returns the end. */
+inline char *
+put_small(char *p, uint32_t n)
+{
+	if (n < 10) {
+		*p = static_cast<char>('0' + n);
+		return p + 1;
+	}
+	if (n < 100) {
+		put2(p, n);
+		return p + 2;
+	}
+	if (n < 1000) {
+		uint32_t hi = n * 5243 >> 19;
+		*p = static_cast<char>('0' + hi);
+		put2(p + 1, n - hi * 100);
+		return p + 3;
+	}
+	put4(p, n);
+	return p + 4;
+}
+
+/* u in decimal; returns the end. */
+char *
+put_u32(char *p, uint32_t u)
+{
+	if (u < 10000)
+		return put_small(p, u);
+	if (u < 100000000) {
+		uint32_t hi = u / 10000;
+		p = put_small(p, hi);
+		put4(p, u - hi * 10000);
+		return p + 4;
+	}
+	uint32_t hi = u / 100000000;
+	p = put_small(p, hi);
+	put8(p, u - hi * 100000000);
+	return p + 8;
+}
+
+/*
+ * n bytes from s to d: a piece of a line or a number's text, most often
+ * short, by the moves of its own length for each length to 16.
+ */
+inline void
+copy_short(char *d, const char *s, size_t n)
+{
+	switch (n) {
+#define COPY(k) \
+	case k: \
+		memcpy(d, s, k); \
+		break;
+	COPY(1) COPY(2) COPY(3) COPY(4) COPY(5) COPY(6) COPY(7) COPY(8)
+	COPY(9) COPY(10) COPY(11) COPY(12) COPY(13) COPY(14) COPY(15) COPY(16)
+#undef COPY
+	case 0:
+		break;
+	default:
+		memcpy(d, s, n);
+	}
+}
+
+/*
+ * n bytes from s to d.  When fast, n <= 16 and d has room for 16: one
+ * move of 16 bytes, which also reads s[n, 16) and writes d[n, 16).
+ */
+template <bool fast>
+inline void
+copy_piece(char *d, const char *s, size_t n)
+{
+	if (fast)
+		memcpy(d, s, 16);
+	else
+		copy_short(d, s, n);
+}
+
+/* Piece j of lf's literal text at p; returns the end. */
+template <bool fast>
+inline char *
+put_piece(char *p, const line_format &lf, int j)
+{
+	size_t n = static_cast<size_t>(lf.at[j + 1] - lf.at[j]);
+
+	copy_piece<fast>(p, lf.text + lf.at[j], n);
+	return p + n;
+}
+
+/*
+ * The line of n bytes at line, as snprintf leaves it in buf when size
+ * is too small: cut to size - 1 bytes and a NUL.  Returns n.
+ */
+int
+cut(char *buf, size_t size, const char *line, int n)
+{
+	if (size > 0) {
+		size_t len = static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
+		memcpy(buf, line, len);
+		buf[len] = '\0';
+	}
+	return n;
+}
+
+#if defined(__GNUC__)
+#define NOINLINE __attribute__((noinline))
+#else
+#define NOINLINE
+#endif
+
+bool
+is_digit(char c)
+{
+	return c >= '0' && c <= '9';
+}
+
+/* A line by the C library, with its length, as vsnprintf gives it. */
+PRINTF_LIKE(3, 4)
+int
+library_line(char *buf, size_t size, const char *fmt, ...)
+{
+	va_list ap;
+	int n;
+
+	va_start(ap, fmt);
+	n = vsnprintf(buf, size, fmt, ap);
+	va_end(ap);
+	return n;
 }
 
 #if NUMBER_TEXT_FAST
 
-namespace {
-
 __extension__ typedef unsigned __int128 u128;
 
-/* 10^k, exact, as integers for k <= 17 and as doubles for k <= 22. */
-const uint64_t pow10_int[18] = {
-	1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-	1000000000, 10000000000, 100000000000, 1000000000000,
-	10000000000000, 100000000000000, 1000000000000000,
-	10000000000000000, 100000000000000000,
-};
-const double pow10_dbl[23] = {
-	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
-};
+constexpr uint64_t sign_bit = uint64_t{1} << 63;
+constexpr uint64_t inf_bits = 0x7ff0000000000000u;
+/* The bits of 2^63, the bound of the fast path's exact integer part. */
+constexpr uint64_t two63_bits = static_cast<uint64_t>(1023 + 63) << 52;
 
-/*
- * The room that a "%f" wants: put_fixed writes 38 bytes at the most, a
- * sign, 19 digits, a point and 17 more; 2 are to spare.
- */
-constexpr long fixed_max = 40;
+/* Whether v is the fast path's: |v| < 2^63, an infinity or a NaN. */
+inline bool
+fast_value(double v)
+{
+	uint64_t b;
 
-/* 2^63, the bound of put_fixed's exact integer part. */
-constexpr double two63 = 9223372036854775808.0;
+	memcpy(&b, &v, sizeof b);
+	b &= ~sign_bit;
+	return b < two63_bits || b >= inf_bits;
+}
 
 /*
  * Whether printf and strtod treat numbers as the fast path does: '.' as
@@ -101,10 +257,15 @@ plain_numbers()
 	    one - tiny == one;
 }
 
-bool
-is_digit(char c)
+/* plain_numbers() as the batch found it: 1 or 0; -1 before the first look. */
+int batch_plain = -1;
+
+inline bool
+plain_batch()
 {
-	return c >= '0' && c <= '9';
+	if (batch_plain < 0)
+		batch_plain = plain_numbers();
+	return batch_plain != 0;
 }
 
 /* v in decimal, as "%d" prints it, INT_MIN included; at most 11 bytes. */
@@ -115,128 +276,161 @@ put_int(char *p, int v)
 
 	if (v < 0)
 		*p++ = '-';
-	return put_decimal(p, u);
+	return put_u32(p, u);
+}
+
+/* q < 10^n in exactly n digits at p, two at a time from the last; returns the end. */
+char *
+put_digits(char *p, uint64_t q, int n)
+{
+	char *end = p + n, *d = end;
+
+	for (; n >= 2; n -= 2) {
+		d -= 2;
+		put2(d, static_cast<uint32_t>(q % 100));
+		q /= 100;
+	}
+	if (n != 0)
+		*--d = static_cast<char>('0' + q);
+	return end;
+}
+
+/*
+ * q < 10^prec in prec digits: the program's precisions by a fixed
+ * split, 12 digits as 4 and 8, 6 as 2 and 4, 3 as 1 and 2.
+ */
+inline char *
+put_fraction(char *p, uint64_t q, int prec)
+{
+	uint32_t hi;
+
+	switch (prec) {
+	case 3:
+		hi = static_cast<uint32_t>(q) * 5243 >> 19;
+		*p = static_cast<char>('0' + hi);
+		put2(p + 1, static_cast<uint32_t>(q) - hi * 100);
+		return p + 3;
+	case 6:
+		hi = static_cast<uint32_t>(q * 109951163 >> 40);
+		put2(p, hi);
+		put4(p + 2, static_cast<uint32_t>(q) - hi * 10000);
+		return p + 6;
+	case 12:
+		hi = static_cast<uint32_t>(q / 100000000);
+		put4(p, hi);
+		put8(p + 4, static_cast<uint32_t>(q - uint64_t{hi} * 100000000));
+		return p + 12;
+	default:
+		return put_digits(p, q, prec);
+	}
 }
 
 /*
  * v with prec decimals as "%.*f" prints it, for |v| < 2^63, infinities
- * and NaN, and prec <= 17.  The sign is the sign bit's, as glibc prints
- * it ("-0.000", "-nan").  The integer part i is exact, and so is the
- * fraction v - i = m 2^-k.  Its digits are m 10^prec 2^-k rounded to
- * nearest, ties to the even last digit; m 10^prec < 2^110 fits in 128
- * bits, and from k = 128 on the quotient rounds to 0.  A round up to
- * 10^prec carries into i.
+ * and NaN, and prec <= 17, by the writer proven in number_text.h; at
+ * most 38 bytes.  Made inline in a writer of its own for each of the
+ * program's precisions, in which prec is a constant.
  */
-char *
-put_fixed(char *p, double v, int prec)
-{
-	uint64_t bits, m, q = 0, i;
+inline char *
+fixed_text(char *p, double v, int prec) __attribute__((always_inline));
 
-	memcpy(&bits, &v, sizeof bits);
-	if (bits >> 63) {
+inline char *
+fixed_text(char *p, double v, int prec)
+{
+	uint64_t b, m, i, q = 0, ten = pow10_int[prec];
+	bool up = false;
+
+	memcpy(&b, &v, sizeof b);
+	if (b & sign_bit)
 		*p++ = '-';
-		v = -v;
-	}
-	if (v != v || v > DBL_MAX) {
-		memcpy(p, v != v ? "nan" : "inf", 3);
+	b &= ~sign_bit;
+	if (b >= inf_bits) {
+		memcpy(p, b == inf_bits ? "inf" : "nan", 3);
 		return p + 3;
 	}
-	i = static_cast<uint64_t>(v);
-	double f = v - static_cast<double>(i);
-	if (f != 0) {
-		memcpy(&bits, &f, sizeof bits);
-		int be = static_cast<int>(bits >> 52);
-		int k = be == 0 ? 1074 : 1075 - be;
-		m = bits & ((uint64_t{1} << 52) - 1);
-		if (be != 0)
-			m |= uint64_t{1} << 52;
+	int be = static_cast<int>(b >> 52), k = 1074;
+	m = b & ((uint64_t{1} << 52) - 1);
+	if (be != 0) {
+		m |= uint64_t{1} << 52;
+		k = 1075 - be;
+	}
+	if (k <= 0)
+		i = m << -k;
+	else if (k <= 64) {
+		i = m >> (k - 1) >> 1;
+		u128 t = static_cast<u128>(m << (64 - k)) * ten;
+		uint64_t rest = static_cast<uint64_t>(t), half = sign_bit;
+		q = static_cast<uint64_t>(t >> 64);
+		up = rest > half || (rest == half && ((prec > 0 ? q : i) & 1) != 0);
+	} else {
+		i = 0;
 		if (k < 128) {
-			u128 t = static_cast<u128>(m) * pow10_int[prec];
+			u128 t = static_cast<u128>(m) * ten;
 			u128 half = static_cast<u128>(1) << (k - 1);
-			u128 r = t & ((half << 1) - 1);
+			u128 rest = t & ((half << 1) - 1);
 			q = static_cast<uint64_t>(t >> k);
-			uint64_t last = prec > 0 ? q : i;
-			if (r > half || (r == half && (last & 1) != 0))
-				q++;
-			if (q == pow10_int[prec]) {
-				q = 0;
-				i++;
-			}
+			up = rest > half || (rest == half && (q & 1) != 0);
 		}
 	}
-	p = put_decimal(p, i);
+	if (up && ++q == ten) {
+		q = 0;
+		i++;
+	}
+	if (i < 10)
+		*p++ = static_cast<char>('0' + i);
+	else
+		p = put_decimal(p, i);
 	if (prec > 0) {
 		*p++ = '.';
-		for (int j = prec - 1; j >= 0; j--) {
-			p[j] = static_cast<char>('0' + q % 10);
-			q /= 10;
-		}
-		p += prec;
+		p = put_fraction(p, q, prec);
 	}
 	return p;
 }
 
-/*
- * fmt with the arguments in ap, into buf and a NUL within size bytes;
- * the length, or -1 when fmt holds something the fast path does not do,
- * or the line does not fit.  What it wrote is then scratch.
- */
-int
-fast_format(char *buf, size_t size, const char *fmt, va_list ap)
+char *
+put_fixed3(char *p, double v)
 {
-	char *p = buf, *end;
-	bool checked = false;
-
-	if (size == 0)
-		return -1;
-	end = buf + size - 1;
-	for (const char *f = fmt; *f != '\0';) {
-		if (*f != '%') {
-			if (p == end)
-				return -1;
-			*p++ = *f++;
-			continue;
-		}
-		f++;
-		if (*f == '%') {
-			if (p == end)
-				return -1;
-			*p++ = *f++;
-			continue;
-		}
-		if (*f == 'd') {
-			f++;
-			if (end - p < 11)
-				return -1;
-			p = put_int(p, va_arg(ap, int));
-			continue;
-		}
-		int prec = 6;
-		if (*f == '.') {
-			f++;
-			if (!is_digit(*f))
-				return -1;
-			for (prec = 0; is_digit(*f); f++)
-				if ((prec = prec * 10 + (*f - '0')) > 17)
-					return -1;
-		}
-		if (*f == 'l')
-			f++;
-		if (*f != 'f')
-			return -1;
-		f++;
-		double v = va_arg(ap, double);
-		if (!checked && !plain_numbers())
-			return -1;
-		checked = true;
-		if (end - p < fixed_max || (v >= two63 && v <= DBL_MAX) ||
-		    (v <= -two63 && v >= -DBL_MAX))
-			return -1;
-		p = put_fixed(p, v, prec);
-	}
-	*p = '\0';
-	return static_cast<int>(p - buf);
+	return fixed_text(p, v, 3);
 }
+
+char *
+put_fixed6(char *p, double v)
+{
+	return fixed_text(p, v, 6);
+}
+
+char *
+put_fixed12(char *p, double v)
+{
+	return fixed_text(p, v, 12);
+}
+
+char *
+put_fixed_any(char *p, double v, int prec)
+{
+	return fixed_text(p, v, prec);
+}
+
+inline char *
+put_fixed(char *p, double v, int prec)
+{
+	switch (prec) {
+	case 3:
+		return put_fixed3(p, v);
+	case 6:
+		return put_fixed6(p, v);
+	case 12:
+		return put_fixed12(p, v);
+	default:
+		return put_fixed_any(p, v, prec);
+	}
+}
+
+/* 10^k, exact, as doubles for k <= 22. */
+const double pow10_dbl[23] = {
+	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
 
 /*
  * A plain decimal read exactly: an optional sign, digits with an
@@ -246,6 +440,7 @@ fast_format(char *buf, size_t size, const char *fmt, va_list ap)
  * one correctly rounded product or quotient, which is what strtod gives
  * when it rounds to nearest.  False for anything else.
  */
+
 bool
 fast_real(const char *s, size_t n, double *v)
 {
@@ -292,38 +487,68 @@ fast_real(const char *s, size_t n, double *v)
 	return true;
 }
 
-}  // namespace
+#endif
 
-int
-vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
+/* A value for one conversion: a %d's i, a %f's v, or a %f's text t. */
+struct line_arg {
+	int i;
+	double v;
+	const number_text *t;
+};
+
+/*
+ * lf's line with the values a at p, which has room for it and a NUL,
+ * each byte moved exactly; returns the end, where it put the NUL.
+ * Without the fast path every value is a text.
+ */
+char *
+assemble(char *p, const line_format &lf, const line_arg *a)
 {
-	va_list aq;
-	int n;
-
-	va_copy(aq, ap);
-	n = fast_format(buf, size, fmt, aq);
-	va_end(aq);
-	return n >= 0 ? n : vsnprintf(buf, size, fmt, ap);
-}
-
-bool
-read_real(const char *s, size_t n, double *v)
-{
-	double d;
-
-	if (fast_real(s, n, &d) && plain_numbers()) {
-		*v = d;
-		return true;
+	for (int j = 0; j < lf.nconv; j++) {
+		p = put_piece<false>(p, lf, j);
+		if (a[j].t != nullptr) {
+			size_t len = static_cast<size_t>(a[j].t->len);
+			copy_short(p, a[j].t->s, len);
+			p += len;
+		}
+#if NUMBER_TEXT_FAST
+		else
+			p = lf.prec[j] < 0 ? put_int(p, a[j].i) : put_fixed(p, a[j].v, lf.prec[j]);
+#endif
 	}
-	return strtod_token(s, n, v);
+	p = put_piece<false>(p, lf, lf.nconv);
+	*p = '\0';
+	return p;
 }
 
-#else /* the C library alone */
-
-int
-vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
+/*
+ * lf's line with the values a, of at most max bytes, into buf as
+ * snprintf leaves it, with no byte written past the NUL: made in buf
+ * when it fits, and otherwise in room of its own, and cut.  The puts
+ * whose lines may not fit, or whose pieces are long, come here, out of
+ * line, so that the others need no room but the caller's.
+ */
+NOINLINE int
+put_exact(char *buf, size_t size, const line_format &lf, const line_arg *a, size_t max)
 {
-	return vsnprintf(buf, size, fmt, ap);
+	char line[text_line_max];
+
+	if (size > max)
+		return static_cast<int>(assemble(buf, lf, a) - buf);
+	return cut(buf, size, line, static_cast<int>(assemble(line, lf, a) - line));
+}
+
+/* The whole token as strtod reads it, or false. */
+bool
+strtod_token(const char *s, size_t n, double *v)
+{
+	char *end;
+	double d = strtod(s, &end);
+
+	if (n == 0 || end != s + n)
+		return false;
+	*v = d;
+	return true;
 }
 
 #ifdef _WIN32
@@ -332,7 +557,7 @@ vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
  * some bytes outside them (a trailing 0xff, say) as if they were not
  * there; it reads a d or D exponent as e.
  */
-static bool
+bool
 number_bytes(const char *s, size_t n)
 {
 	for (size_t i = 0; i < n; i++) {
@@ -345,17 +570,219 @@ number_bytes(const char *s, size_t n)
 }
 #endif
 
-bool
-read_real(const char *s, size_t n, double *v)
+}  // namespace
+
+char *
+put_decimal(char *p, uint64_t u)
 {
-#ifdef _WIN32
-	if (!number_bytes(s, n))
-		return false;
-#endif
-	return strtod_token(s, n, v);
+	if (u <= UINT32_MAX)
+		return put_u32(p, static_cast<uint32_t>(u));
+	uint64_t hi = u / 100000000;
+	p = put_decimal(p, hi);
+	put8(p, static_cast<uint32_t>(u - hi * 100000000));
+	return p + 8;
 }
 
+void
+text_begin_batch(void)
+{
+#if NUMBER_TEXT_FAST
+	batch_plain = plain_numbers();
 #endif
+}
+
+line_format
+line_format_of(const char *fmt)
+{
+	line_format lf;
+	int len = 0, max = 0, longest = 0;
+
+	memset(&lf, 0, sizeof lf);
+	lf.fmt = fmt;
+	lf.sig = sig_none;
+	for (const char *f = fmt; *f != '\0';) {
+		if (*f == '%' && f[1] == '%') {
+			if (len == line_text_max)
+				goto refused;
+			lf.text[len++] = '%';
+			f += 2;
+			continue;
+		}
+		if (*f != '%') {
+			for (; *f != '\0' && *f != '%'; f++) {
+				if (len == line_text_max)
+					goto refused;
+				lf.text[len++] = *f;
+			}
+			continue;
+		}
+		f++;
+		int prec = -1;
+		if (*f == 'd')
+			f++;
+		else {
+			prec = 6;
+			if (*f == '.') {
+				f++;
+				if (!is_digit(*f))
+					goto refused;
+				for (prec = 0; is_digit(*f); f++)
+					if ((prec = prec * 10 + (*f - '0')) > 17)
+						goto refused;
+			}
+			if (*f == 'l')
+				f++;
+			if (*f != 'f')
+				goto refused;
+			f++;
+		}
+		if (lf.nconv == line_conv_max)
+			goto refused;
+		lf.prec[lf.nconv] = static_cast<signed char>(prec);
+		lf.sig = lf.sig << 2 | (prec < 0 ? kind_int : kind_fixed);
+		max += prec < 0 ? int_max_len : fixed_max_len + prec;
+		longest = len - lf.at[lf.nconv] > longest ? len - lf.at[lf.nconv] : longest;
+		lf.at[++lf.nconv] = static_cast<unsigned char>(len);
+	}
+	lf.at[lf.nconv + 1] = static_cast<unsigned char>(len);
+	lf.fast_max = len + max;
+	lf.short_pieces = longest <= 16 && len - lf.at[lf.nconv] <= 16;
+	return lf;
+refused:
+	memset(&lf, 0, sizeof lf);
+	lf.fmt = fmt;
+	return lf;
+}
+
+/*
+ * Each put_line makes its line in buf by moves of 16 bytes when its
+ * pieces and texts are that short and buf has room for 16 more bytes
+ * than the longest that the line can be, and otherwise by put_exact.
+ */
+int
+put_line(char *buf, size_t size, const line_format &lf)
+{
+	if (lf.sig != sig_none)
+		return -1;
+	size_t n = lf.at[1];
+	if (!lf.short_pieces || size < n + 16)
+		return put_exact(buf, size, lf, nullptr, n);
+	memcpy(buf, lf.text, 16);
+	buf[n] = '\0';
+	return static_cast<int>(n);
+}
+
+int
+put_line(char *buf, size_t size, const line_format &lf, double v)
+{
+	if (lf.sig != sig_f)
+		return -1;
+#if NUMBER_TEXT_FAST
+	if (plain_batch() && fast_value(v)) {
+		size_t max = static_cast<size_t>(lf.fast_max);
+		if (!lf.short_pieces || size < max + 16) {
+			line_arg a = {0, v, nullptr};
+			return put_exact(buf, size, lf, &a, max);
+		}
+		char *e = put_piece<true>(buf, lf, 0);
+		e = put_fixed(e, v, lf.prec[0]);
+		e = put_piece<true>(e, lf, 1);
+		*e = '\0';
+		return static_cast<int>(e - buf);
+	}
+#endif
+	return library_line(buf, size, lf.fmt, v);
+}
+
+int
+put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b)
+{
+	if (lf.sig != sig_dff)
+		return -1;
+#if NUMBER_TEXT_FAST
+	if (plain_batch() && fast_value(a) && fast_value(b)) {
+		size_t max = static_cast<size_t>(lf.fast_max);
+		if (!lf.short_pieces || size < max + 16) {
+			line_arg args[3] = {{i, 0.0, nullptr}, {0, a, nullptr}, {0, b, nullptr}};
+			return put_exact(buf, size, lf, args, max);
+		}
+		char *e = put_piece<true>(buf, lf, 0);
+		e = put_int(e, i);
+		e = put_piece<true>(e, lf, 1);
+		e = put_fixed(e, a, lf.prec[1]);
+		e = put_piece<true>(e, lf, 2);
+		e = put_fixed(e, b, lf.prec[2]);
+		e = put_piece<true>(e, lf, 3);
+		*e = '\0';
+		return static_cast<int>(e - buf);
+	}
+#endif
+	return library_line(buf, size, lf.fmt, i, a, b);
+}
+
+void
+number_text_of(number_text &t, double v, int prec)
+{
+#if NUMBER_TEXT_FAST
+	if (prec >= 0 && prec <= 17 && plain_batch() && fast_value(v)) {
+		char *end = put_fixed(t.s, v, prec);
+		*end = '\0';
+		t.prec = prec;
+		t.len = static_cast<int>(end - t.s);
+		return;
+	}
+#endif
+	t.s[0] = '\0';
+	t.prec = t.len = -1;
+	if (prec < 0 || prec > 17)
+		return;
+	t.prec = prec;
+	t.len = library_line(t.s, sizeof t.s, "%.*f", prec, v);
+}
+
+int
+put_line(char *buf, size_t size, const line_format &lf, const number_text &t)
+{
+	if (lf.sig != sig_f || t.prec != lf.prec[0] || t.len < 0)
+		return -1;
+	size_t n0 = lf.at[1], len = static_cast<size_t>(t.len), n = lf.at[2] + len;
+	if (!lf.short_pieces || len > 16 || size < n + 16) {
+		line_arg a = {0, 0.0, &t};
+		return put_exact(buf, size, lf, &a, n);
+	}
+	memcpy(buf, lf.text, 16);
+	memcpy(buf + n0, t.s, 16);
+	memcpy(buf + n0 + len, lf.text + n0, 16);
+	buf[n] = '\0';
+	return static_cast<int>(n);
+}
+
+int
+vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
+{
+#if NUMBER_TEXT_FAST
+	line_format lf = line_format_of(fmt);
+
+	if (lf.sig != 0 && plain_batch()) {
+		line_arg a[line_conv_max];
+		bool fast = true;
+		va_list aq;
+
+		va_copy(aq, ap);
+		for (int j = 0; j < lf.nconv; j++) {
+			a[j] = line_arg{0, 0.0, nullptr};
+			if (lf.prec[j] < 0)
+				a[j].i = va_arg(aq, int);
+			else
+				fast = fast_value(a[j].v = va_arg(aq, double)) && fast;
+		}
+		va_end(aq);
+		if (fast)
+			return put_exact(buf, size, lf, a, static_cast<size_t>(lf.fast_max));
+	}
+#endif
+	return vsnprintf(buf, size, fmt, ap);
+}
 
 int
 format_line(char *buf, size_t size, const char *fmt, ...)
@@ -369,3 +796,19 @@ format_line(char *buf, size_t size, const char *fmt, ...)
 	return n;
 }
 
+bool
+read_real(const char *s, size_t n, double *v)
+{
+#if NUMBER_TEXT_FAST
+	double d;
+
+	if (fast_real(s, n, &d) && plain_batch()) {
+		*v = d;
+		return true;
+	}
+#elif defined(_WIN32)
+	if (!number_bytes(s, n))
+		return false;
+#endif
+	return strtod_token(s, n, v);
+}

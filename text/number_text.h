@@ -2,19 +2,53 @@
  * The text of numbers: the one place where the program's lines are
  * formatted and its real numbers read.
  *
- * The bytes are always those of the C library: format_line gives what
- * snprintf gives, read_real what strtod says.  With glibc, on a target
- * with 128-bit integers that does double arithmetic in double, a fast
- * path does the common cases with code of its own, proven to agree with
- * glibc's: an exact fixed-point writer, and an exact reader of short
- * decimals (Clinger's fast path).  Everywhere else, and in particular
- * with MinGW, which must keep msvcrt's text, both are plain vsnprintf
- * and strtod.
+ * The bytes are always those of the C library: format_line and put_line
+ * give what snprintf gives, read_real what strtod says.  With glibc, on
+ * a target with 128-bit integers that does double arithmetic in double,
+ * a fast path does the common cases with code of its own, proven to
+ * agree with glibc's: an exact fixed-point writer, and an exact reader
+ * of short decimals (Clinger's fast path).  Everywhere else, and in
+ * particular with MinGW, which must keep msvcrt's text, the numbers are
+ * plain vsnprintf and strtod.
  *
  * The fast path also steps aside, to the C library, when the process is
  * not in the state it is proven for: a decimal point other than '.'
  * (LC_NUMERIC) or a rounding mode other than to nearest, both of which
- * change what printf and strtod give.
+ * change what printf and strtod give.  That state is looked at once a
+ * batch, by text_begin_batch, or at the first number of the process:
+ * a caller that changes the locale or the rounding mode starts a new
+ * batch before its next number, and again after it changes them back.
+ *
+ * The fixed-point writer.  A finite double v with |v| < 2^63 is
+ * ±m 2^-k exactly, with m < 2^53 its significand (hidden bit included)
+ * and k = 1075 - its biased exponent (1074 for a subnormal), k >= -10.
+ * Its text with p <= 17 decimals is the integer part i in full, and the
+ * fraction f rounded to p digits, to nearest with ties to the even last
+ * digit, as glibc rounds the exact binary value in that mode:
+ *   - k <= 0: v is the integer i = m 2^-k < 2^63, and f = 0.
+ *   - 1 <= k <= 64: i = m >> k, and F = m << (64 - k) mod 2^64 = f 2^64
+ *     exactly (the bits of i are shifted out).  F 10^p < 2^64 10^17 <
+ *     2^121 is one 64 x 64 -> 128-bit multiply: its high word q is
+ *     floor(f 10^p) < 10^p, the digits, and its low word L is the rest,
+ *     (f 10^p - q) 2^64, exactly.  q rounds up when L > 2^63, and at the
+ *     tie L = 2^63 when its last digit (q's, or i's for p = 0) is odd.
+ *   - 65 <= k <= 127 (|v| < 2^-11, i = 0): m 10^p < 2^53 10^17 < 2^110,
+ *     and q is that product shifted right by k, with the rest masked
+ *     off and compared with 2^(k-1).
+ *   - k >= 128: |v| < 2^-75, so f 10^17 < 2^-18 < 1/2 and q = 0.
+ * A round up to 10^p carries into i, which stays at most 2^63.  A plain
+ * 64-bit product of the fraction's bits (below 2^min(k,53)) and 10^p
+ * would fit only for p = 3 always, for p = 6 below 2^44 and for p = 12
+ * below 2^24: not the 53-bit fractions of the program's results in
+ * (-1, 1).  The 128-bit product of the aligned F takes the same one
+ * multiply instruction, and its low word is the exact rest with no
+ * shift or mask that depends on k.  The digits go two at a time, from a
+ * table of "00" to "99"; 3, 6 and 12 decimals, the program's, each have
+ * a writer made for them, and the other precisions share the same code.
+ * The sign is the sign bit's, as glibc prints it: "-0.000" for -0 and
+ * for a negative that rounds to 0, "-nan" for a NaN with its sign bit
+ * set, whatever its payload; infinities and NaN are "inf" and "nan" at
+ * any precision.  A finite |v| >= 2^63 is the C library's.
  *
  * Only C headers here: with MinGW a C++ library header would switch the
  * formatted streams to MinGW's own.
@@ -36,24 +70,95 @@
 enum { text_line_max = 1024 };
 
 /*
+ * Looks at the decimal point and the rounding mode, which then hold for
+ * every number until the next call: a batch calls it once, before its
+ * first number.  Without it the first number of the process looks.  The
+ * answer is the process's, for one thread that formats and reads.
+ */
+void text_begin_batch(void);
+
+/*
  * Formats like snprintf(buf, size, fmt, ...) and returns the same length;
  * buf is always NUL-terminated when size > 0, and untouched when it is 0.
- * The fast path handles literal text, "%%", "%d" (int), and "%f", "%lf",
- * "%.Nf" and "%.Nlf" (double; N decimal digits, the precision, at most
- * 17).  It writes a double's exact binary value, its integer part in full
- * and its fraction rounded to N digits, to nearest with ties to even, as
- * glibc does; infinities and NaN as "inf" and "nan", with the sign bit's
- * '-'.  A line goes to vsnprintf unchanged when its format holds anything
- * else (flags, widths, other conversions, a precision past 17), when it
- * prints a finite double of magnitude 2^63 or more, and when it does not
- * fit whole in size with room to spare for each conversion's widest text;
- * vsnprintf then cuts it as snprintf does, and the full length is
- * returned.  The fast path allocates no memory.
+ * A format that line_format_of takes is made ready at each call and
+ * written by put_line's writers, with nothing written past the NUL; a
+ * line with a double of magnitude 2^63 or more, and any other format,
+ * is vsnprintf's.  The fast path allocates no memory.
  */
 PRINTF_LIKE(3, 4)
 int format_line(char *buf, size_t size, const char *fmt, ...);
 PRINTF_LIKE(3, 0)
 int vformat_line(char *buf, size_t size, const char *fmt, va_list ap);
+
+/*
+ * A printf format made ready once, so that each line is put with no
+ * look at the format's bytes: its literal pieces, "%%" as '%', back to
+ * back, and its conversions.  The caller keeps the format literal, its
+ * one source, and makes the ready form of it once (at static
+ * initialization, or at first use).  line_format_of takes literal
+ * text, "%%", "%d" (an int), and "%f", "%lf", "%.Nf" and "%.Nlf" (a
+ * double; N decimal digits, the precision, at most 17): at most
+ * line_conv_max conversions and line_text_max bytes of literal text.
+ * It refuses any other format (sig is then 0), which every put_line
+ * then refuses.
+ */
+enum { line_conv_max = 3, line_text_max = 128 };
+
+struct line_format {
+	const char *fmt;	/* the format itself, for the C library */
+	int sig;		/* the kinds of the conversions; 0: refused */
+	int nconv;		/* conversions */
+	int fast_max;		/* the longest line with |v| < 2^63, NUL excluded */
+	bool short_pieces;	/* each piece at most 16 bytes */
+	signed char prec[line_conv_max];	/* each %f's precision; -1: %d */
+	unsigned char at[line_conv_max + 2];	/* piece j: text[at[j], at[j+1]) */
+	char text[line_text_max + 16];	/* and room to read 16 bytes of each */
+};
+
+line_format line_format_of(const char *fmt);
+
+/*
+ * The line of lf with the given values, as snprintf(buf, size, lf.fmt,
+ * ...) writes it: the same length and bytes, cut to size - 1 bytes and
+ * a NUL when it does not fit, nothing written when size is 0.  -1, with
+ * nothing written, when lf does not have the conversions that the
+ * call's values are for.  Each number is the fast path's when it can
+ * be, and otherwise the whole line is vsnprintf's, with lf.fmt: always
+ * on Windows, and on glibc for a finite double of magnitude 2^63 or
+ * more, or outside the plain state.  Literal pieces are stored whole and
+ * copied as such, by moves of 16 bytes when size has room for them: the
+ * bytes past the NUL, within size, are then scratch.  Nothing is written
+ * past the NUL when size is less than the line's length + 16.
+ */
+int put_line(char *buf, size_t size, const line_format &lf);
+int put_line(char *buf, size_t size, const line_format &lf, double v);
+int put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b);
+
+/*
+ * A double's text, made once to serve in more than one line: s[0..len),
+ * NUL-terminated, as "%.*f" with prec writes it now (the fast path's or
+ * the C library's, whose text "%.17f" of -DBL_MAX takes 328 bytes).
+ * number_text_of takes prec from 0 to 17; for any other it refuses,
+ * with prec and len -1.
+ */
+enum { number_text_max = 330 };
+
+struct number_text {
+	int prec;
+	int len;
+	char s[number_text_max];
+};
+
+void number_text_of(number_text &t, double v, int prec);
+
+/*
+ * The line of lf, whose one conversion is a %f of t's precision (or -1,
+ * with nothing written), with t's text for it: the bytes snprintf gives
+ * for lf.fmt and the value that t was made from, on every platform,
+ * since a conversion's text does not depend on the rest of the format.
+ * Cut, and its scratch past the NUL, as above.
+ */
+int put_line(char *buf, size_t size, const line_format &lf, const number_text &t);
 
 /*
  * The real number that the whole token s[0..n) spells, into *v: true when

@@ -32,11 +32,12 @@
 #include "doubles.h"
 #include "number_text.h"
 
-// The comparison is with this C library's snprintf and strtod, which the
-// program's are only on glibc.  With MinGW the test's own (C++) headers
-// switch snprintf to MinGW's, while number_text is msvcrt's there, and
-// nothing more: the case tables and folders pin that text.
-#ifdef __GLIBC__
+// format_line and read_real are compared with this C library's snprintf
+// and strtod, which the program's are only on glibc.  With MinGW the
+// test's own (C++) headers switch snprintf to MinGW's, while number_text
+// is msvcrt's there, and nothing more: the case tables and folders pin
+// that text.  put_line and the number texts are compared on every
+// platform with the C runtime's own text (runtime_text, below).
 namespace {
 
 using namespace std::string_literals;
@@ -73,87 +74,31 @@ described(double v)
 	return buf;
 }
 
+// The text of the C runtime that the program prints with: snprintf's on
+// glibc.  On Windows the C++ headers switch a test's snprintf to
+// MinGW's, whose text is not msvcrt's; format_line is msvcrt's
+// vsnprintf there, and nothing more.
+template <typename... A>
 std::string
-described(long double v)
+runtime_text(const char *fmt, A... args)
 {
-	char buf[64];
-	std::snprintf(buf, sizeof buf, "%La", v);
+	static char buf[text_line_max];
+#ifdef _WIN32
+	int n = format_line(buf, sizeof buf, fmt, args...);
+#else
+	int n = std::snprintf(buf, sizeof buf, fmt, args...);
+#endif
+	if (n < 0 || n >= text_line_max)
+		return "(no text: " + std::to_string(n) + ")";
+	return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::string
+precision_name(const ::testing::TestParamInfo<int> &info)
+{
+	char buf[16];
+	std::snprintf(buf, sizeof buf, "p%d", info.param);
 	return buf;
-}
-
-std::string
-described(int v)
-{
-	return std::to_string(v);
-}
-
-std::string
-described(long v)
-{
-	return std::to_string(v);
-}
-
-std::string
-described(const char *s)
-{
-	return shown(s, std::strlen(s));
-}
-
-// ---------------------------------------------------------------- format_line
-
-constexpr std::size_t text_max = 8192;
-
-// The format and the arguments, for messages.
-template <typename... A>
-std::string
-call(const char *fmt, A... args)
-{
-	std::ostringstream os;
-	os << "format " << described(fmt) << ", arguments";
-	((os << ' ' << described(args)), ...);
-	return os.str();
-}
-
-// format_line(fmt, args...) against snprintf: the same length and bytes.
-template <typename... A>
-::testing::AssertionResult
-same_text(const char *fmt, A... args)
-{
-	static char want[text_max], got[text_max];
-	int wn = std::snprintf(want, sizeof want, fmt, args...);
-	int gn = format_line(got, sizeof got, fmt, args...);
-	// -1 is an invalid format, which both refuse.
-	if (wn == gn && (wn < 0 || (static_cast<std::size_t>(wn) < text_max &&
-	    std::memcmp(want, got, static_cast<std::size_t>(wn) + 1) == 0)))
-		return ::testing::AssertionSuccess();
-	return ::testing::AssertionFailure() << call(fmt, args...) << "\n  snprintf:    " << wn
-	    << ' ' << described(want) << "\n  format_line: " << gn << ' ' << described(got);
-}
-
-// The same at every precision the program prints, and at 0.
-::testing::AssertionResult
-same_at_each_precision(double v)
-{
-	if (auto r = same_text("%.3lf", v); !r)
-		return r;
-	if (auto r = same_text("%lf", v); !r)
-		return r;
-	if (auto r = same_text("%.12lf", v); !r)
-		return r;
-	return same_text("%.0f", v);
-}
-
-// The result and trace lines.
-::testing::AssertionResult
-same_lines(int i, double x, double y)
-{
-	if (auto r = same_text("Case %d: cos(%.3lf) = %.12lf\n", i, x, y); !r)
-		return r;
-	if (auto r = same_text("Detla: %lf\n", x); !r)
-		return r;
-	if (auto r = same_text("CosN: %lf\n", y); !r)
-		return r;
-	return same_text("CosNMinus1: %lf\n", x);
 }
 
 // A double of mixed kinds: any bit pattern, the program's range, near a
@@ -255,6 +200,72 @@ public:
 		}
 	}
 
+	// Uniform over a range of the program's or past the fast path's:
+	// [-1, 1], [-1e6, 1e6] or [-2^64, 2^64].
+	double wide_uniform()
+	{
+		static const double bound[] = {1.0, 1e6, 0x1p64};
+		double b = bound[rng_() % 3];
+		return std::uniform_real_distribution<double>(-b, b)(rng_);
+	}
+
+	// Within 8 doubles of 2^63, where the fast path ends, either sign;
+	// or, one time in eight, at most 8 below DBL_MAX.
+	double edge()
+	{
+		bool two63 = rng_() % 8 != 0;
+		double v = two63 ? 0x1p63 : DBL_MAX;
+		int steps = static_cast<int>(rng_() % 17) - 8;
+		if (!two63 && steps > 0)
+			steps = -steps;
+		for (; steps != 0; steps += steps < 0 ? 1 : -1)
+			v = std::nextafter(v, steps < 0 ? 0.0 : inf);
+		return rng_() % 2 ? -v : v;
+	}
+
+	// A double of every kind that the fixed-point writers meet: any
+	// bits; uniform in [-10, 10] or a wider range; an exact tie at the
+	// 3rd, 6th or 12th decimal, the double nearest a decimal tie there,
+	// a 2^-k boundary, or a neighbour of one; near 2^63 or DBL_MAX;
+	// zeros, infinities, NaN, subnormals.  Magnitudes of 10^22 and more
+	// are few, 2 in 100: they are the C library's, and slow in it.
+	double any()
+	{
+		static const int p[] = {3, 6, 12};
+		switch (rng_() % 64) {
+		case 0:
+			return any_bits();
+		case 1:
+			return rng_() % 2 ? huge() : edge();
+		case 2:
+		case 3:
+		case 4:
+			return special();
+		case 5:
+		case 6:
+		case 7:
+			return edge();
+		}
+		switch (rng_() % 8) {
+		case 0:
+			return uniform();
+		case 1:
+			return wide_uniform();
+		case 2:
+			return tie(p[rng_() % 3]);
+		case 3:
+			return decimal_tie(p[rng_() % 3]);
+		case 4:
+			return binade();
+		case 5:
+			return neighbour(tie(p[rng_() % 3]));
+		case 6:
+			return neighbour(decimal_tie(p[rng_() % 3]));
+		default:
+			return neighbour(binade());
+		}
+	}
+
 	int pick_precision()
 	{
 		static const int p[] = {0, 3, 6, 12};
@@ -279,6 +290,90 @@ public:
 private:
 	std::mt19937_64 rng_;
 };
+
+#ifdef __GLIBC__
+std::string
+described(long double v)
+{
+	char buf[64];
+	std::snprintf(buf, sizeof buf, "%La", v);
+	return buf;
+}
+
+std::string
+described(int v)
+{
+	return std::to_string(v);
+}
+
+std::string
+described(long v)
+{
+	return std::to_string(v);
+}
+
+std::string
+described(const char *s)
+{
+	return shown(s, std::strlen(s));
+}
+
+// ---------------------------------------------------------------- format_line
+
+constexpr std::size_t text_max = 8192;
+
+// The format and the arguments, for messages.
+template <typename... A>
+std::string
+call(const char *fmt, A... args)
+{
+	std::ostringstream os;
+	os << "format " << described(fmt) << ", arguments";
+	((os << ' ' << described(args)), ...);
+	return os.str();
+}
+
+// format_line(fmt, args...) against snprintf: the same length and bytes.
+template <typename... A>
+::testing::AssertionResult
+same_text(const char *fmt, A... args)
+{
+	static char want[text_max], got[text_max];
+	int wn = std::snprintf(want, sizeof want, fmt, args...);
+	int gn = format_line(got, sizeof got, fmt, args...);
+	// -1 is an invalid format, which both refuse.
+	if (wn == gn && (wn < 0 || (static_cast<std::size_t>(wn) < text_max &&
+	    std::memcmp(want, got, static_cast<std::size_t>(wn) + 1) == 0)))
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << call(fmt, args...) << "\n  snprintf:    " << wn
+	    << ' ' << described(want) << "\n  format_line: " << gn << ' ' << described(got);
+}
+
+// The same at every precision the program prints, and at 0.
+::testing::AssertionResult
+same_at_each_precision(double v)
+{
+	if (auto r = same_text("%.3lf", v); !r)
+		return r;
+	if (auto r = same_text("%lf", v); !r)
+		return r;
+	if (auto r = same_text("%.12lf", v); !r)
+		return r;
+	return same_text("%.0f", v);
+}
+
+// The result and trace lines.
+::testing::AssertionResult
+same_lines(int i, double x, double y)
+{
+	if (auto r = same_text("Case %d: cos(%.3lf) = %.12lf\n", i, x, y); !r)
+		return r;
+	if (auto r = same_text("Detla: %lf\n", x); !r)
+		return r;
+	if (auto r = same_text("CosN: %lf\n", y); !r)
+		return r;
+	return same_text("CosNMinus1: %lf\n", x);
+}
 
 TEST(FormatLine, HandWorked)
 {
@@ -361,14 +456,6 @@ fixed_format(int prec)
 {
 	char buf[16];
 	std::snprintf(buf, sizeof buf, "%%.%d%s", prec, prec % 2 ? "lf" : "f");
-	return buf;
-}
-
-std::string
-precision_name(const ::testing::TestParamInfo<int> &info)
-{
-	char buf[16];
-	std::snprintf(buf, sizeof buf, "p%d", info.param);
 	return buf;
 }
 
@@ -565,14 +652,17 @@ TEST(FormatLine, RoundingModes)
 	Values gen(7);
 	for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
 		ASSERT_EQ(std::fesetround(mode), 0);
+		text_begin_batch();
 		for (int i = 0; i < 2000; i++) {
 			auto r = same_lines(gen.any_int(), gen.tie(3), gen.mixed());
 			if (!r) {
 				std::fesetround(FE_TONEAREST);
+				text_begin_batch();
 				FAIL() << "rounding mode " << mode << ": " << r.message();
 			}
 		}
 		std::fesetround(FE_TONEAREST);
+		text_begin_batch();
 	}
 }
 
@@ -611,6 +701,7 @@ protected:
 	{
 		if (!saved_locale_.empty())
 			std::setlocale(LC_NUMERIC, saved_locale_.c_str());
+		text_begin_batch();
 		if (had_locpath_)
 			setenv("LOCPATH", saved_locpath_.c_str(), 1);
 		else
@@ -628,15 +719,159 @@ protected:
 TEST_F(NumberText, DecimalComma)
 {
 	ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+	text_begin_batch();
 	ASSERT_STREQ(",", std::localeconv()->decimal_point);
 	auto r = same_lines(7, 0.0625, -1.5);
 	double v = 0;
 	bool dot = read_real("1.5", 3, &v), comma = read_real("1,5", 3, &v);
 	std::setlocale(LC_NUMERIC, saved_locale_.c_str());
+	text_begin_batch();
 	EXPECT_TRUE(r);
 	EXPECT_FALSE(dot);
 	EXPECT_TRUE(comma);
 	EXPECT_EQ(v, 1.5);
+}
+
+// A batch keeps the state that it began in: a change of locale within
+// it is not seen, since no number looks again; the next batch sees it.
+TEST_F(NumberText, OneLookEachBatch)
+{
+	const line_format result = line_format_of("Case %d: cos(%.3lf) = %.12lf\n"),
+	    cosn = line_format_of("CosN: %lf\n");
+	char buf[text_line_max];
+	number_text t;
+	double v = 0;
+	text_begin_batch();
+	ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+	put_line(buf, sizeof buf, result, 7, 0.0625, -1.5);
+	std::string old_result = buf;
+	number_text_of(t, 0.5, 6);
+	put_line(buf, sizeof buf, cosn, t);
+	std::string old_cosn = buf;
+	bool old_dot = read_real("1.5", 3, &v);
+	text_begin_batch();
+	put_line(buf, sizeof buf, result, 7, 0.0625, -1.5);
+	std::string new_result = buf;
+	number_text_of(t, 0.5, 6);
+	put_line(buf, sizeof buf, cosn, t);
+	std::string new_cosn = buf;
+	bool new_dot = read_real("1.5", 3, &v), new_comma = read_real("1,5", 3, &v);
+	std::setlocale(LC_NUMERIC, saved_locale_.c_str());
+	text_begin_batch();
+	EXPECT_EQ("Case 7: cos(0.062) = -1.500000000000\n", old_result);
+	EXPECT_EQ("CosN: 0.500000\n", old_cosn);
+	EXPECT_TRUE(old_dot);
+	EXPECT_EQ("Case 7: cos(0,062) = -1,500000000000\n", new_result);
+	EXPECT_EQ("CosN: 0,500000\n", new_cosn);
+	EXPECT_FALSE(new_dot);
+	EXPECT_TRUE(new_comma);
+}
+
+// The lines of the program and the texts of their numbers, worked out
+// by hand: ties to even, the carry into the integer part, the signs of
+// zeros, infinities and NaN, and both sides of 2^63.
+TEST(PutLine, HandWorked)
+{
+	const line_format result = line_format_of("Case %d: cos(%.3lf) = %.12lf\n"),
+	    detla = line_format_of("Detla: %lf\n"), cosn = line_format_of("CosN: %lf\n"),
+	    cosn1 = line_format_of("CosNMinus1: %lf\n"), dashes = line_format_of("-------------\n");
+	auto line = [&](int i, double x, double y) {
+		char buf[text_line_max];
+		put_line(buf, sizeof buf, result, i, x, y);
+		return std::string(buf);
+	};
+	auto one = [&](double v) {
+		char buf[text_line_max];
+		put_line(buf, sizeof buf, detla, v);
+		return std::string(buf);
+	};
+	// The same text in both lines.
+	auto texts = [&](double v) {
+		char buf[text_line_max];
+		number_text t;
+		number_text_of(t, v, 6);
+		put_line(buf, sizeof buf, cosn, t);
+		std::string s = buf;
+		put_line(buf, sizeof buf, cosn1, t);
+		return s + buf;
+	};
+	struct Row {
+		std::string got;
+		const char *want;
+	};
+	const Row rows[] = {
+	    {line(1, 1.0, 0.5402777777777777), "Case 1: cos(1.000) = 0.540277777778\n"},
+	    // Exact ties, 62.5 and 122070312.5 (2^-13: its last bit is 2^-65).
+	    {line(INT_MAX, 0.0625, 0x1p-13), "Case 2147483647: cos(0.062) = 0.000122070312\n"},
+	    // 187.5 and 366210937.5 (3 2^-13), to the even digit above.
+	    {line(10, 0.1875, 0x3p-13), "Case 10: cos(0.188) = 0.000366210938\n"},
+	    // Round ups that carry into the integer part.
+	    {line(99, 0.9996, 0.9999999999996), "Case 99: cos(1.000) = 1.000000000000\n"},
+	    {line(100, -0.9996, -1.9999999999996), "Case 100: cos(-1.000) = -2.000000000000\n"},
+	    {line(11, 0x1p-11, 1 - 0x1p-53), "Case 11: cos(0.000) = 1.000000000000\n"},
+	    {line(INT_MIN, -0.0, -0.0004), "Case -2147483648: cos(-0.000) = -0.000400000000\n"},
+	    {line(7, 1e22, -DBL_TRUE_MIN), "Case 7: cos(10000000000000000000000.000) = -0.000000000000\n"},
+	    {line(0, inf, -inf), "Case 0: cos(inf) = -inf\n"},
+	    {line(5, nan, -nan), "Case 5: cos(nan) = -nan\n"},
+	    {line(6, 0x1.fffffffffffffp62, -0x1p63),
+	        "Case 6: cos(9223372036854774784.000) = -9223372036854775808.000000000000\n"},
+	    {line(12, 0x1p53, 123456.5), "Case 12: cos(9007199254740992.000) = 123456.500000000000\n"},
+	    {one(0.5), "Detla: 0.500000\n"},
+	    {one(1e-6), "Detla: 0.000001\n"},	// 9.99999999999999954748e-07
+	    {one(0x1p-20), "Detla: 0.000001\n"},	// 9.5367431640625e-07
+	    {one(0x1p-21), "Detla: 0.000000\n"},	// 4.76837158203125e-07
+	    {one(0.0078125), "Detla: 0.007812\n"},	// 2^-7: a tie, to even
+	    {one(0.0234375), "Detla: 0.023438\n"},	// 3 2^-7: a tie, to even
+	    {one(0.99999951), "Detla: 1.000000\n"},
+	    {one(-0x1p-1074), "Detla: -0.000000\n"},
+	    {texts(0.5402777777777777), "CosN: 0.540278\nCosNMinus1: 0.540278\n"},
+	    {texts(-0.0), "CosN: -0.000000\nCosNMinus1: -0.000000\n"},
+	    {texts(-nan), "CosN: -nan\nCosNMinus1: -nan\n"},
+	    {texts(1e300 * 1e10), "CosN: inf\nCosNMinus1: inf\n"},
+	    {texts(-0x1p63), "CosN: -9223372036854775808.000000\nCosNMinus1: -9223372036854775808.000000\n"},
+	};
+	for (const Row &r : rows)
+		EXPECT_EQ(r.got, r.want);
+	char buf[text_line_max];
+	EXPECT_EQ(14, put_line(buf, sizeof buf, dashes));
+	EXPECT_STREQ("-------------\n", buf);
+}
+
+// Another rounding mode changes printf's text; a batch begun in it
+// must not take the fast path.
+TEST(PutLine, RoundingModes)
+{
+	const line_format result = line_format_of("Case %d: cos(%.3lf) = %.12lf\n"),
+	    cosn = line_format_of("CosN: %lf\n");
+	Values gen(8);
+	auto same = [&]() -> ::testing::AssertionResult {
+		char buf[text_line_max];
+		number_text t;
+		for (int k = 0; k < 2000; k++) {
+			int i = gen.any_int();
+			double x = gen.tie(3), y = gen.any(), z = k % 2 ? gen.tie(6) : gen.any();
+			put_line(buf, sizeof buf, result, i, x, y);
+			std::string want = runtime_text("Case %d: cos(%.3lf) = %.12lf\n", i, x, y);
+			if (want != buf)
+				return ::testing::AssertionFailure() << shown(buf, std::strlen(buf))
+				    << " for " << shown(want);
+			number_text_of(t, z, 6);
+			put_line(buf, sizeof buf, cosn, t);
+			want = runtime_text("CosN: %lf\n", z);
+			if (want != buf)
+				return ::testing::AssertionFailure() << shown(buf, std::strlen(buf))
+				    << " for " << shown(want);
+		}
+		return ::testing::AssertionSuccess();
+	};
+	for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+		ASSERT_EQ(std::fesetround(mode), 0);
+		text_begin_batch();
+		auto r = same();
+		std::fesetround(FE_TONEAREST);
+		text_begin_batch();
+		ASSERT_TRUE(r) << "rounding mode " << mode;
+	}
 }
 
 // ---------------------------------------------------------------- read_real
@@ -998,16 +1233,331 @@ TEST(ReadReal, RoundingModes)
 	Tokens gen(17);
 	for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
 		ASSERT_EQ(std::fesetround(mode), 0);
+		text_begin_batch();
 		for (int i = 0; i < 2000; i++) {
 			auto r = same_reading(gen.digits(1 + static_cast<std::size_t>(gen.rng()() % 30)));
 			if (!r) {
 				std::fesetround(FE_TONEAREST);
+				text_begin_batch();
 				FAIL() << "rounding mode " << mode << ": " << r.message();
 			}
 		}
 		std::fesetround(FE_TONEAREST);
+		text_begin_batch();
+	}
+}
+
+#endif
+
+// ------------------------------------------------ put_line and number texts
+
+// Values drawn for each writer: under Wine, where every line is
+// msvcrt's and only the assembly around it is the program's, fewer.
+#ifdef _WIN32
+constexpr int property_count = 200000;
+#else
+constexpr int property_count = 1000000;
+#endif
+
+constexpr std::size_t guard = 8;
+constexpr char fill = 0x7f;
+
+bool
+is_fill(char c)
+{
+	return c == fill;
+}
+
+// put(buf, size) against want, the whole line: its length, the bytes
+// that snprintf leaves in size bytes (want cut to size - 1 and a NUL;
+// nothing for size 0), nothing written in the guard bytes around the
+// buffer, and, unless size is at least the line's length + 16, nothing
+// past the NUL.
+template <typename Put>
+::testing::AssertionResult
+cut_as_snprintf(const std::string &want, std::size_t size, Put put)
+{
+	static char buf[guard + text_line_max + guard];
+	std::size_t span = guard + size + guard;
+	std::memset(buf, fill, span);
+	int n = put(buf + guard, size);
+	const char *p = buf + guard;
+	std::size_t cut = size == 0 ? 0 : std::min(want.size(), size - 1);
+	bool same = n == static_cast<int>(want.size()) && std::memcmp(p, want.data(), cut) == 0 &&
+	    (size == 0 || p[cut] == '\0');
+	std::size_t from = size == 0 ? guard : size < want.size() + 16 ? guard + cut + 1 : guard + size;
+	if (same && std::all_of(buf, buf + guard, is_fill) &&
+	    std::all_of(buf + from, buf + span, is_fill))
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "size " << size << ": " << n << ' '
+	    << shown(buf, span) << " (with " << guard << " guard bytes each side)\n  want "
+	    << want.size() << ' ' << shown(want);
+}
+
+// The longest line that the fast path writes: a result line with
+// INT_MIN and two values below 2^63 in magnitude, 84 bytes.
+constexpr std::size_t fast_line_max = 96;
+
+// put at every room size from 0 to 17 past the line for every 64th
+// value k; for the others at the output's full room, at the line's
+// length with its NUL and without, and at one size below.  A longer
+// line than the fast path writes is vsnprintf's, and only the full
+// room and one size below are tried.
+template <typename Put>
+::testing::AssertionResult
+cut_at_sizes(const std::string &want, Put put, int k, std::mt19937_64 &rng)
+{
+	std::size_t n = want.size();
+	if (n > fast_line_max) {
+		for (std::size_t size : {std::size_t{text_line_max}, static_cast<std::size_t>(rng() % (n + 1))})
+			if (auto r = cut_as_snprintf(want, size, put); !r)
+				return r;
+		return ::testing::AssertionSuccess();
+	}
+	if (k % 64 == 0) {
+		for (std::size_t size = 0; size <= n + 17; size++)
+			if (auto r = cut_as_snprintf(want, size, put); !r)
+				return r;
+		return ::testing::AssertionSuccess();
+	}
+	for (std::size_t size : {std::size_t{text_line_max}, n + 1, n,
+	         static_cast<std::size_t>(rng() % (n + 1))})
+		if (auto r = cut_as_snprintf(want, size, put); !r)
+			return r;
+	return ::testing::AssertionSuccess();
+}
+
+// A line shape: its format, and how its values are put.
+enum class Put { result, one, text };
+
+struct Shape {
+	const char *name;
+	const char *fmt;
+	Put put;
+	int count;
+	const char *then;	// for Put::text, a second line from the same text
+};
+
+// The program's lines, and two other precisions, whose writer the
+// program's share.
+const Shape shapes[] = {
+    {"Result", "Case %d: cos(%.3lf) = %.12lf\n", Put::result, property_count, nullptr},
+    {"Detla", "Detla: %lf\n", Put::one, property_count, nullptr},
+    {"CosNText", "CosN: %lf\n", Put::text, property_count, "CosNMinus1: %lf\n"},
+    {"Fixed0", "%.0f;", Put::one, property_count / 10, nullptr},
+    {"Fixed17Text", "x = %.17lf", Put::text, property_count / 10, "%.17f\n"},
+};
+
+class LineShape : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(LineShape, AsTheCRuntime)
+{
+	const Shape &s = GetParam();
+	const line_format lf = line_format_of(s.fmt);
+	const line_format then = line_format_of(s.then != nullptr ? s.then : s.fmt);
+	ASSERT_NE(0, lf.sig) << s.fmt;
+	ASSERT_NE(0, then.sig) << s.then;
+	Values gen(300 + static_cast<std::uint64_t>(&s - shapes));
+	number_text t;
+	for (int k = 0; k < s.count; k++) {
+		double x = gen.any(), y = gen.any();
+		int i = gen.any_int();
+		switch (s.put) {
+		case Put::result:
+			ASSERT_TRUE(cut_at_sizes(runtime_text(s.fmt, i, x, y), [&](char *b, std::size_t n) {
+				return put_line(b, n, lf, i, x, y);
+			}, k, gen.rng())) << "values " << i << ", " << described(x) << ", " << described(y);
+			break;
+		case Put::one:
+			ASSERT_TRUE(cut_at_sizes(runtime_text(s.fmt, x), [&](char *b, std::size_t n) {
+				return put_line(b, n, lf, x);
+			}, k, gen.rng())) << "value " << described(x);
+			break;
+		case Put::text:
+			number_text_of(t, x, lf.prec[0]);
+			ASSERT_TRUE(cut_at_sizes(runtime_text(s.fmt, x), [&](char *b, std::size_t n) {
+				return put_line(b, n, lf, t);
+			}, k, gen.rng())) << "value " << described(x);
+			ASSERT_TRUE(cut_at_sizes(runtime_text(s.then, x), [&](char *b, std::size_t n) {
+				return put_line(b, n, then, t);
+			}, k, gen.rng())) << "value " << described(x) << ", the text again";
+			break;
+		}
+	}
+}
+
+std::string
+shape_name(const ::testing::TestParamInfo<Shape> &info)
+{
+	return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LineShape, ::testing::ValuesIn(shapes), shape_name);
+
+// The fixed text of the dashes line, at every room size.
+TEST(PutLine, LiteralAlone)
+{
+	std::mt19937_64 rng(1);
+	for (const char *fmt : {"-------------\n", "", "%%", "100%% sure\n",
+	         "a literal of more than sixteen bytes, and more than thirty-two\n"}) {
+		const line_format lf = line_format_of(fmt);
+		ASSERT_NE(0, lf.sig) << fmt;
+		ASSERT_TRUE(cut_at_sizes(runtime_text(fmt, 0), [&](char *b, std::size_t n) {
+			return put_line(b, n, lf);
+		}, 0, rng)) << fmt;
+	}
+}
+
+// The formats that line_format_of takes, with literal text before,
+// between and after their conversions, at every room size, against the
+// C runtime's text of the same format.
+TEST(LineFormat, Takes)
+{
+	struct Row {
+		const char *fmt;
+		std::vector<int> prec;	// -1: %d
+	};
+	const Row rows[] = {
+	    {"%lf", {6}},
+	    {"%f", {6}},
+	    {"%.0f", {0}},
+	    {"%.17lf", {17}},
+	    {"%.00003lf", {3}},
+	    {"%.017f", {17}},
+	    {"[%.12f]", {12}},
+	    {"%d: %.3lf %.3lf", {-1, 3, 3}},
+	    {"%d%%%lf%%%lf", {-1, 6, 6}},
+	    {"%%d %d %.1f %.2f", {-1, 1, 2}},
+	    {"Case %d: cos(%.3lf) = %.12lf\n", {-1, 3, 12}},
+	};
+	std::mt19937_64 rng(2);
+	Values gen(3);
+	for (const Row &r : rows) {
+		const line_format lf = line_format_of(r.fmt);
+		ASSERT_NE(0, lf.sig) << r.fmt;
+		ASSERT_EQ(static_cast<int>(r.prec.size()), lf.nconv) << r.fmt;
+		for (std::size_t j = 0; j < r.prec.size(); j++)
+			EXPECT_EQ(r.prec[j], lf.prec[j]) << r.fmt << ", conversion " << j;
+		for (int k = 0; k < 64; k++) {
+			int i = gen.any_int();
+			double x = gen.any(), y = gen.any();
+			if (r.prec.size() == 1) {
+				ASSERT_TRUE(cut_at_sizes(runtime_text(r.fmt, x), [&](char *b, std::size_t n) {
+					return put_line(b, n, lf, x);
+				}, 0, rng)) << r.fmt << ' ' << described(x);
+			} else if (r.prec.size() == 3) {
+				ASSERT_TRUE(cut_at_sizes(runtime_text(r.fmt, i, x, y),
+				    [&](char *b, std::size_t n) { return put_line(b, n, lf, i, x, y); }, 0,
+				    rng)) << r.fmt << ' ' << i << ' ' << described(x) << ' ' << described(y);
+			}
+		}
+	}
+}
+
+// A format with anything else is refused, and so is every line put
+// with it: -1, with nothing written.
+TEST(LineFormat, Refuses)
+{
+	std::string long_text(line_text_max + 1, 'a');
+	std::string longest(line_text_max, 'a'), past = longest + "%db";
+	const char *rows[] = {"%", "abc%", "%5d", "%-d", "%+f", "% f", "%#f", "%05.1f", "%e", "%g",
+	    "%a", "%F", "%x", "%u", "%i", "%s", "%c", "%ld", "%lld", "%hd", "%Lf", "%.f", "%.lf",
+	    "%.18f", "%.99lf", "%.000000000000000000018f", "%l", "%llf", "%.3", "%.3l", "%1$d",
+	    "%*d", "%.*f", "%d %d %d %d", "%lf%lf%lf%lf", long_text.c_str(), past.c_str()};
+	number_text t;
+	number_text_of(t, 0.5, 6);
+	for (const char *fmt : rows) {
+		const line_format lf = line_format_of(fmt);
+		EXPECT_EQ(0, lf.sig) << fmt;
+		char buf[8] = "abcdefg";
+		EXPECT_EQ(-1, put_line(buf, sizeof buf, lf)) << fmt;
+		EXPECT_EQ(-1, put_line(buf, sizeof buf, lf, 0.5)) << fmt;
+		EXPECT_EQ(-1, put_line(buf, sizeof buf, lf, 1, 0.5, 0.5)) << fmt;
+		EXPECT_EQ(-1, put_line(buf, sizeof buf, lf, t)) << fmt;
+		EXPECT_STREQ("abcdefg", buf) << fmt;
+	}
+	// The most literal text it takes.
+	const line_format lf = line_format_of(longest.c_str());
+	ASSERT_NE(0, lf.sig);
+	char buf[text_line_max];
+	EXPECT_EQ(line_text_max, put_line(buf, sizeof buf, lf));
+	EXPECT_EQ(longest, buf);
+}
+
+// Values of other kinds than the format's conversions are refused, and
+// so is a text of another precision, or one that number_text_of refused.
+TEST(PutLine, RefusesOtherValues)
+{
+	const line_format result = line_format_of("Case %d: cos(%.3lf) = %.12lf\n"),
+	    one = line_format_of("CosN: %lf\n"), two = line_format_of("%lf %lf"),
+	    dashes = line_format_of("-------------\n"), int_alone = line_format_of("%d");
+	number_text t3, t6, bad;
+	number_text_of(t3, 0.5, 3);
+	number_text_of(t6, 0.5, 6);
+	number_text_of(bad, 0.5, 18);
+	EXPECT_EQ(-1, bad.prec);
+	EXPECT_EQ(-1, bad.len);
+	number_text_of(bad, 0.5, -1);
+	EXPECT_EQ(-1, bad.len);
+	char buf[64] = "untouched";
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, result, 0.5));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, result, t3));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, result));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, one, 1, 0.5, 0.5));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, one, t3));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, one, bad));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, one));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, two, 0.5));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, two, t6));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, dashes, 0.5));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, dashes, t6));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, int_alone, 0.5));
+	EXPECT_EQ(-1, put_line(buf, sizeof buf, int_alone, t6));
+	EXPECT_STREQ("untouched", buf);
+	EXPECT_EQ(15, put_line(buf, sizeof buf, one, t6));
+	EXPECT_STREQ(runtime_text("CosN: %lf\n", 0.5).c_str(), buf);
+}
+
+// A number's text at each precision it takes, against the C runtime's
+// "%.*f": the program's 3, 6 and 12 decimals with the most values.
+class NumberTextOf : public ::testing::TestWithParam<int> {};
+
+TEST_P(NumberTextOf, AsTheCRuntime)
+{
+	int p = GetParam();
+	int count = p == 3 || p == 6 || p == 12 ? property_count : property_count / 20;
+	Values gen(400 + static_cast<std::uint64_t>(p));
+	number_text t;
+	for (int k = 0; k < count; k++) {
+		double v = gen.any();
+		std::string want = runtime_text("%.*f", p, v);
+		number_text_of(t, v, p);
+		ASSERT_TRUE(t.prec == p && t.len == static_cast<int>(want.size()) &&
+		    std::memcmp(t.s, want.c_str(), want.size() + 1) == 0)
+		    << "precision " << p << ", " << described(v) << "\n  want " << shown(want)
+		    << "\n  got  " << t.len << ' ' << shown(t.s, std::strlen(t.s));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, NumberTextOf, ::testing::Range(0, 18), precision_name);
+
+TEST(PutDecimal, AsToString)
+{
+	std::mt19937_64 rng(5);
+	std::vector<std::uint64_t> vals = {0, UINT64_MAX, UINT64_MAX - 1};
+	for (std::uint64_t p = 1; p <= UINT64_MAX / 10; p *= 10) {
+		vals.insert(vals.end(), {p - 1, p, p + 1, 10 * p - 1});
+	}
+	for (int k = 0; k < property_count; k++)
+		vals.push_back(rng() >> (rng() % 64));
+	for (std::uint64_t u : vals) {
+		char buf[32];
+		std::memset(buf, fill, sizeof buf);
+		char *end = put_decimal(buf, u);
+		std::string want = std::to_string(u);
+		ASSERT_EQ(want, std::string(buf, static_cast<std::size_t>(end - buf)));
+		ASSERT_TRUE(std::all_of(end, buf + sizeof buf, is_fill)) << u;
 	}
 }
 
 }  // namespace
-#endif
