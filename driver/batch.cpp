@@ -210,13 +210,20 @@ flush_results(batch_files &f, int status)
 	return status_io_error;
 }
 
-/* The line "Case i: cos(x) = result", put whole on the result file. */
+/*
+ * The line "Case i: cos(x) = result", put whole on the result file.  Its
+ * format is made ready before main: a static within the function would
+ * take the C++ runtime's guard, and its library, for each call.
+ */
+static const line_format result_line =
+    line_format_of("Case %d: cos(%.3lf) = %.12lf\n");
+
 static void
 put_result(out_file &o, int32_t case_no, double x, double result)
 {
 	char *p = out_room(o);
-	int n = format_line(p, out_line_max, "Case %d: cos(%.3lf) = %.12lf\n",
-	    static_cast<int>(case_no), x, result);
+	int n = put_line(p, out_line_max, result_line, static_cast<int>(case_no),
+	    x, result);
 
 	out_commit(o, n, case_no);
 }
@@ -255,8 +262,10 @@ run_batch(batch_files &f, case_reader &r)
 	read_result got;
 	int32_t count;
 	int status = status_ok;
-	const char *why = get_field(r, count, parse_int, buf, got);
+	const char *why;
 
+	text_begin_batch();
+	why = get_field(r, count, parse_int, buf, got);
 	if (why != nullptr)
 		return count_error(f, r, got, why);
 	if (count < 0)

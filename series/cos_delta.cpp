@@ -2,24 +2,21 @@
 #include "number_text.h"
 #include "series_sum.h"
 
-#include <stdarg.h>
-
-#include "printf_like.h"
-
 #include "mingw_stdio.h"
 
-/* One trace line, formatted as printf would. */
-PRINTF_LIKE(2, 3)
+/* The trace's lines, made ready before main, with no guard at each use. */
+static const line_format dashes = line_format_of("-------------\n"),
+    detla = line_format_of("Detla: %lf\n"),
+    cosn = line_format_of("CosN: %lf\n"),
+    cosn1 = line_format_of("CosNMinus1: %lf\n");
+
+/* One trace line of lf, its one %f the text t. */
 static void
-trace_line(const trace_sink *trace, const char *fmt, ...)
+trace_text(const trace_sink *trace, const line_format &lf, const number_text &t)
 {
 	char line[text_line_max];
-	va_list ap;
-	int n;
+	int n = put_line(line, sizeof line, lf, t);
 
-	va_start(ap, fmt);
-	n = vformat_line(line, sizeof line, fmt, ap);
-	va_end(ap);
 	trace->put(trace->ctx, line, n);
 }
 
@@ -36,32 +33,44 @@ trace_line(const trace_sink *trace, const char *fmt, ...)
  *
  * CosN is carried from one iteration to the next by one more term, and
  * CosNMinus1 is the CosN before; both equal the full evaluations.
+ * Each value's text is made once: CosNMinus1 is bitwise the CosN
+ * before, and that CosN's text serves for it.
  */
 double
 cos_delta(double x, double delta, const trace_sink *trace)
 {
 	series_sum z = series_start(x);
 	double c = 0.0;
+	number_text text[2], *tc = &text[0], *tc1;
 
 	series_add_term(z);	/* cos_N(x, 1), which no iteration compares */
 
 	if (trace != nullptr) {
-		static const char dashes[] = "-------------\n";
-		trace->put(trace->ctx, dashes, sizeof dashes - 1);
-		trace_line(trace, "Detla: %lf\n", delta);
+		char line[text_line_max];
+		int n = put_line(line, sizeof line, dashes);
+
+		trace->put(trace->ctx, line, n);
+		n = put_line(line, sizeof line, detla, delta);
+		trace->put(trace->ctx, line, n);
+		number_text_of(*tc, c, cosn.prec[0]);
 	}
 	for (int32_t n = 1;; n++) {
 		double c1 = c;
+		tc1 = tc;
 		if (n >= 2) {
 			series_add_term(z);
 			c = z.s;
+			if (trace != nullptr) {
+				tc = tc1 == &text[0] ? &text[1] : &text[0];
+				number_text_of(*tc, c, cosn.prec[0]);
+			}
 		}
 		double d = c - c1;
 		if (d < 0)
 			d = -d;
 		if (trace != nullptr) {
-			trace_line(trace, "CosN: %lf\n", c);
-			trace_line(trace, "CosNMinus1: %lf\n", c1);
+			trace_text(trace, cosn, *tc);
+			trace_text(trace, cosn1, *tc1);
 		}
 		if (d > delta)
 			return c;
