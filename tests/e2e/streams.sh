@@ -145,18 +145,6 @@ thread_ended_since() {
   n=$(ended_reads "$1") && [ "$n" -gt "$2" ]
 }
 
-# holds PID FILE: PID has FILE for its run alone.  On POSIX that is a
-# write lock on it in /proc/locks; under Wine a share mode, which comes
-# with the very open that makes the file.
-holds() {
-  [ -e "$2" ] || return 1
-  [ -n "$wine" ] && return 0
-  awk -v pid="$1" -v ino=":$(stat -c %i "$2")" '
-    $2 == "POSIX" && $4 == "WRITE" && $5 == pid &&
-    substr($6, length($6) - length(ino) + 1) == ino { found = 1 }
-    END { exit !found }' /proc/locks
-}
-
 # await WHAT PID TEST...: waits for the event that TEST looks for, looking
 # again every 10 ms.  The end of PID first, or a minute without the event,
 # is a fault, never a trigger: the check says so and fails.
@@ -176,6 +164,41 @@ await() {
     fi
     sleep 0.01
   done
+}
+
+# pair WHAT END FIRST... -- SECOND...: the first run holds a/cos_output.dat
+# while it waits for more cases; the second reaches the same file by a
+# link. END is the first run's line end.
+pair() {
+  local what=$1 end=$2 first=()
+  shift 2
+  while [ "$1" != -- ]; do first+=("$1"); shift; done
+  shift
+  rm -rf a b
+  mkdir a b
+  mkfifo a/cos_input.dat
+  printf 'old results\n' > a/cos_output.dat
+  (cd a && exec "${first[@]}" > /dev/null 2> ../err-a) &
+  pid=$!
+  exec 3> a/cos_input.dat
+  printf '3\n1 0 0\n' >&3
+  # The first run holds the file once it has truncated it: on POSIX the
+  # lock comes first, under Wine the share mode comes with the open.
+  await "$what: the first run's result file truncated" "$pid" test ! -s a/cos_output.dat
+  printf '1\n1 1 0\n' > b/cos_input.dat
+  ln -s ../a/cos_output.dat b/cos_output.dat
+  cd b
+  run "$@" 2> ../err-b
+  cd ..
+  expect "$what: second run: exit status" 2 "$status"
+  expect "$what: second run: standard error" "cos_series: cos_output.dat: in use by another process" "$(text err-b)"
+  printf '1 1 0\n1 0 0\n' >&3
+  exec 3>&-
+  run wait "$pid"
+  expect "$what: first run: exit status" 0 "$status"
+  expect "$what: first run: standard error" "" "$(text err-a)"
+  lines 3 "$end" > want
+  cmp -s want a/cos_output.dat || { echo "$what: the first run's result file is not its 3 whole lines:"; od -c a/cos_output.dat | head -n 8; failures=$((failures + 1)); }
 }
 
 # endless: a case file that announces 2^31 - 1 cases, "1 0 0" and "1 1 0"
@@ -499,28 +522,9 @@ redirect)
   [ -e cos_output.dat ] && { echo ">> cos_input.dat: a result file was made"; failures=$((failures + 1)); }
   ;;
 two-runs)
-  # The first run holds its result file while it waits for more cases;
-  # the second reaches the same file by a link.
-  mkdir a b
-  mkfifo a/cos_input.dat
-  (cd a && exec "${cmd[@]}" > /dev/null 2> ../err-a) &
-  pid=$!
-  exec 3> a/cos_input.dat
-  printf '3\n1 0 0\n' >&3
-  await "first run: its result file held" "$pid" holds "$pid" a/cos_output.dat
-  printf '1\n1 1 0\n' > b/cos_input.dat
-  ln -s ../a/cos_output.dat b/cos_output.dat
-  cd b
-  run "${cmd[@]}" 2> ../err-b
-  cd ..
-  expect "second run: exit status" 2 "$status"
-  expect "second run: standard error" "cos_series: cos_output.dat: in use by another process" "$(text err-b)"
-  printf '1 1 0\n1 0 0\n' >&3
-  exec 3>&-
-  run wait "$pid"
-  expect "first run: exit status" 0 "$status"
-  expect "first run: standard error" "" "$(text err-a)"
-  expect "first run: result file" "$(printf 'Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\nCase 3: cos(0.000) = 1.000000000000')" "$(text a/cos_output.dat)"
+  end='\n'
+  [ -z "$wine" ] || end='\r\n'
+  pair "two runs" "$end" "${cmd[@]}" -- "${cmd[@]}"
   ;;
 ctrl-c)
   # Under Wine the Ctrl-C handler runs on a thread of its own, and a
@@ -566,46 +570,6 @@ cross-lock)
   mkdir "$second"
   WINEPREFIX=$second wineserver -p < /dev/null > /dev/null 2>&1
   WINEPREFIX=$second "$wine" wineboot --init < /dev/null > /dev/null 2>&1
-  # pair WHAT END FIRST... -- SECOND...: the first run holds a/cos_output.dat
-  # while it waits for more cases; the second reaches the same file by a
-  # link. END is the first run's line end.
-  pair() {
-    local what=$1 end=$2 first=() i
-    shift 2
-    while [ "$1" != -- ]; do first+=("$1"); shift; done
-    shift
-    rm -rf a b
-    mkdir a b
-    mkfifo a/cos_input.dat
-    printf 'old results\n' > a/cos_output.dat
-    (cd a && exec "${first[@]}" > /dev/null 2> ../err-a) &
-    pid=$!
-    exec 3> a/cos_input.dat
-    printf '3\n1 0 0\n' >&3
-    # The first run holds the file once it has truncated it.
-    for ((i = 0; i < 600; i++)); do
-      [ -s a/cos_output.dat ] || break
-      sleep 0.1
-    done
-    if [ -s a/cos_output.dat ]; then
-      echo "$what: the first run never took its result file: $(cat err-a)"
-      failures=$((failures + 1))
-    fi
-    printf '1\n1 1 0\n' > b/cos_input.dat
-    ln -s ../a/cos_output.dat b/cos_output.dat
-    cd b
-    run "$@" 2> ../err-b
-    cd ..
-    expect "$what: second run: exit status" 2 "$status"
-    expect "$what: second run: standard error" "cos_series: cos_output.dat: in use by another process" "$(text err-b)"
-    printf '1 1 0\n1 0 0\n' >&3
-    exec 3>&-
-    run wait "$pid"
-    expect "$what: first run: exit status" 0 "$status"
-    expect "$what: first run: standard error" "" "$(text err-a)"
-    lines 3 "$end" > want
-    cmp -s want a/cos_output.dat || { echo "$what: the first run's result file is not its 3 whole lines:"; od -c a/cos_output.dat | head -n 8; failures=$((failures + 1)); }
-  }
   pair "Linux, then Windows" '\n' "$linux" -- "${cmd[@]}"
   pair "Windows, then Linux" '\r\n' "${cmd[@]}" -- "$linux"
   pair "Windows, then Windows under another prefix" '\r\n' "${cmd[@]}" -- env WINEPREFIX="$second" "${cmd[@]}"
@@ -625,10 +589,7 @@ other-lock)
     <STDIN>;' cos_output.dat < hold > held &
   pid=$!
   exec 3> hold
-  for ((i = 0; i < 100; i++)); do
-    [ -s held ] && break
-    sleep 0.1
-  done
+  await "lock holder: the lock" "$pid" test -s held
   expect "lock holder" locked "$(cat held)"
   run "${cmd[@]}" 2> err
   expect "locked file: exit status" 2 "$status"
@@ -658,10 +619,7 @@ devices)
   pid=$!
   exec 3> cos_input.dat
   printf '2\n7 0 0\n' >&3
-  for ((i = 0; i < 600; i++)); do
-    [ -s err-a ] && break
-    sleep 0.1
-  done
+  await "the first run on /dev/null: its message" "$pid" test -s err-a
   mkdir b
   printf '1\n1 1 0\n' > b/cos_input.dat
   ln -s /dev/null b/cos_output.dat
