@@ -36,7 +36,7 @@ void
 BM_cos_delta_longest(benchmark::State &state)
 {
 	double x = 1.0, delta = std::numeric_limits<double>::infinity();
-	const trace_sink &trace = dropped_trace;
+	trace_sink trace = dropped_trace();
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(x);
 		benchmark::DoNotOptimize(cos_delta(x, delta, &trace));

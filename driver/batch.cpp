@@ -228,19 +228,48 @@ put_result(out_file &o, int32_t case_no, double x, double result)
 	out_commit(o, n, case_no);
 }
 
-/* The trace of one case, whose lines are tagged with its number. */
+/*
+ * The trace of one case, whose lines are one record of the standard
+ * output's buffer for each time the search asks for room, tagged with
+ * the case's number.  On Windows the room is an iteration's lines, so
+ * that the room has a byte for the CR of each line.
+ */
 struct case_trace {
+	trace_sink sink;
 	out_file *o;
 	int32_t case_no;
 };
 
-/* Hands each trace line to the standard output's buffer. */
 static void
-put_trace(void *ctx, const char *line, int n)
+trace_start(case_trace &t)
 {
-	const case_trace *t = static_cast<const case_trace *>(ctx);
+	out_file &o = *t.o;
 
-	out_line(*t->o, line, n, t->case_no);
+	t.sink.p = out_room(o, trace_lines);
+	t.sink.end = crlf_lines ? t.sink.p + trace_room : o.buf + o.size;
+}
+
+static void
+trace_more(trace_sink &s)
+{
+	case_trace &t = *static_cast<case_trace *>(s.ctx);
+
+	out_commit_text(*t.o, s.p, s.bad, t.case_no);
+	trace_start(t);
+}
+
+/* cos_delta(x, delta), traced on o, or not traced when o is null. */
+static double
+traced_search(out_file *o, int32_t case_no, double x, double delta)
+{
+	if (o == nullptr || o->errnum != 0)
+		return cos_delta(x, delta, nullptr);
+	case_trace t{trace_sink{nullptr, nullptr, false, trace_more, nullptr}, o, case_no};
+	t.sink.ctx = &t;
+	trace_start(t);
+	double c = cos_delta(x, delta, &t.sink);
+	out_commit_text(*o, t.sink.p, t.sink.bad, case_no);
+	return c;
 }
 
 /*
@@ -285,10 +314,7 @@ run_batch(batch_files &f, case_reader &r)
 		if (c.type == 1)
 			result = cos_N(c.x, term_count(c.param));
 		else if (c.type == 2) {
-			case_trace t{f.trace, case_no};
-			trace_sink sink{put_trace, &t};
-			bool on = f.trace != nullptr && f.trace->errnum == 0;
-			result = cos_delta(c.x, c.param, on ? &sink : nullptr);
+			result = traced_search(f.trace, case_no, c.x, c.param);
 		} else {
 			status = input_error(f, c.type_line,
 			    "case %d: type: %d is not 1 or 2",

@@ -29,8 +29,8 @@ out_init(out_file &o, int fd, bool own)
 	o.kept_tag = 0;
 	o.leader = o.follower = nullptr;
 	o.size = sizeof o.buf / 2;
-	o.max_lines = sizeof o.tag / sizeof o.tag[0] / 4;
-	o.len = o.nlines = 0;
+	o.max_recs = sizeof o.tag / sizeof o.tag[0] / 4;
+	o.len = o.nrecs = 0;
 }
 
 /* From now on follower is written only with leader, and after it. */
@@ -40,59 +40,68 @@ out_follow(out_file &follower, out_file &leader)
 	follower.leader = &leader;
 	leader.follower = &follower;
 	follower.size = sizeof follower.buf;
-	follower.max_lines = sizeof follower.tag / sizeof follower.tag[0];
+	follower.max_recs = sizeof follower.tag / sizeof follower.tag[0];
 }
 
 static bool
-has_room(const out_file &o)
+has_room(const out_file &o, size_t k)
 {
-	return o.size - o.len > out_line_max && o.nlines < o.max_lines;
+	return o.size - o.len > k * out_line_max && o.nrecs < o.max_recs;
 }
 
 static void write_lines(out_file &o, size_t n, size_t k);
 
-/*
- * Room for one line of up to out_line_max bytes.  After a failure the
- * room is scratch space, and what is put there is dropped.
- */
+/* out_room's way when the buffer is short of room. */
 char *
-out_room(out_file &o)
+out_make_room(out_file &o, size_t k)
 {
-	if (!has_room(o)) {
+	if (!has_room(o, k)) {
 		out_flush(o);
-		/* Lines that wait for the leader fill the buffer: they go now. */
-		if (!has_room(o))
-			write_lines(o, o.len, o.nlines);
+		/* Records that wait for the leader fill the buffer: they go now. */
+		if (!has_room(o, k))
+			write_lines(o, o.len, o.nrecs);
 	}
 	return o.buf + o.len;
 }
 
 /*
- * Takes the n bytes at out_room, which end in '\n', as one line.  n is
- * what formatting it in out_line_max bytes returned: a line that could
- * not be made, or that was cut, fails the stream after the lines before.
+ * Takes the whole lines put at out_room, up to end, as one record, each
+ * line ended by '\n' (CR LF on Windows, which the room has a byte for
+ * each line).  bad says that a line after them could not be made: the
+ * stream then fails, after the lines before it.
  */
 void
-out_commit(out_file &o, int n, int32_t tag)
+out_commit_text(out_file &o, const char *end, bool bad, int32_t tag)
 {
-	size_t len;
+	char *from = o.buf + o.len, *e = o.buf + (end - o.buf);
 
-	if (o.errnum == 0 && (n <= 0 || n >= out_line_max)) {
-		out_flush(o);
-		if (o.errnum == 0)
-			o.errnum = EOVERFLOW;
-	}
 	if (o.errnum != 0) {
 		o.len = 0;
 		return;
 	}
-	len = static_cast<size_t>(n);
-	if (crlf_lines) {
-		o.buf[o.len + len - 1] = '\r';
-		o.buf[o.len + len++] = '\n';
+	if (crlf_lines && e > from) {
+		size_t lines = 0;
+		for (const char *q = from; q < e; q++)
+			lines += *q == '\n';
+		/* From the end, each byte moves right by the CRs before it. */
+		for (char *q = e, *d = e + lines; d > q;) {
+			*--d = *--q;
+			if (*q == '\n')
+				*--d = '\r';
+		}
+		e += lines;
 	}
-	o.len += len;
-	o.tag[o.nlines++] = tag;
+	if (e > from) {
+		o.len = static_cast<size_t>(e - o.buf);
+		o.tag[o.nrecs] = tag;
+		o.rec_end[o.nrecs++] = static_cast<uint32_t>(o.len);
+	}
+	if (bad) {
+		out_flush(o);
+		if (o.errnum == 0)
+			o.errnum = EOVERFLOW;
+		o.len = o.nrecs = 0;
+	}
 }
 
 void
@@ -106,41 +115,42 @@ out_line(out_file &o, const char *s, int n, int32_t tag)
 }
 
 /*
- * Of the first done bytes of the buffer's first n, which are in the file,
- * the whole lines are kept; after a failure a regular file loses the
- * rest, whatever a failed write may have left, and the buffer is
- * emptied.  Otherwise the lines after the first k move to the front.
+ * Of the first done bytes of the buffer's first n, which are its first k
+ * records and are in the file, the whole lines are kept, and the tag of
+ * the last whole record is kept_tag; after a failure a regular file
+ * loses the rest, whatever a failed write may have left, and the buffer
+ * is emptied.  Otherwise the records after the first k move to the
+ * front.
  */
 static void
 keep(out_file &o, size_t n, size_t k, size_t done)
 {
-	size_t end = 0, whole = 0;
+	size_t end = done, whole = k;
 
-	if (done == n) {
-		end = done;
-		whole = k;
-	} else
-		for (size_t i = 0; i < done; i++)
-			if (o.buf[i] == '\n') {
-				end = i + 1;
-				whole++;
-			}
+	if (done < n) {
+		while (end > 0 && o.buf[end - 1] != '\n')
+			end--;
+		for (whole = 0; whole < k && o.rec_end[whole] <= end; whole++)
+			;
+	}
 	o.kept += static_cast<int64_t>(end);
 	if (whole > 0)
 		o.kept_tag = o.tag[whole - 1];
 	if (o.errnum != 0) {
 		if (o.cut_back)
 			cut_back(o.fd, o.kept);
-		o.len = o.nlines = 0;
+		o.len = o.nrecs = 0;
 		return;
 	}
 	memmove(o.buf, o.buf + n, o.len - n);
-	memmove(o.tag, o.tag + k, (o.nlines - k) * sizeof o.tag[0]);
+	memmove(o.tag, o.tag + k, (o.nrecs - k) * sizeof o.tag[0]);
+	for (size_t r = k; r < o.nrecs; r++)
+		o.rec_end[r - k] = o.rec_end[r] - static_cast<uint32_t>(n);
 	o.len -= n;
-	o.nlines -= k;
+	o.nrecs -= k;
 }
 
-/* Writes the first n bytes of the buffer, which are its first k lines. */
+/* Writes the first n bytes of the buffer, which are its first k records. */
 static void
 write_lines(out_file &o, size_t n, size_t k)
 {
@@ -158,41 +168,35 @@ write_lines(out_file &o, size_t n, size_t k)
 	keep(o, n, k, done);
 }
 
-/* The bytes of the buffer's first k lines. */
+/* The bytes of the buffer's first k records. */
 static size_t
-first_lines(const out_file &o, size_t k)
+first_records(const out_file &o, size_t k)
 {
-	size_t end = o.len;
-
-	for (size_t r = o.nlines - k; r > 0; r--)
-		do
-			end--;
-		while (end > 0 && o.buf[end - 1] != '\n');
-	return end;
+	return k > 0 ? o.rec_end[k - 1] : 0;
 }
 
 /*
- * Writes the follower's lines tagged up to its leader's last whole line;
- * the others wait, or, once the leader has failed, are dropped, since
- * they can never follow it.
+ * Writes the follower's records tagged up to its leader's last whole
+ * line; the others wait, or, once the leader has failed, are dropped,
+ * since they can never follow it.
  */
 static void
 release(out_file &f, const out_file &leader)
 {
-	size_t k = f.nlines;
+	size_t k = f.nrecs;
 
 	if (f.errnum != 0) {
-		f.len = f.nlines = 0;
+		f.len = f.nrecs = 0;
 		return;
 	}
 	while (k > 0 && f.tag[k - 1] > leader.kept_tag)
 		k--;
 	if (leader.errnum != 0) {
-		f.len = first_lines(f, k);
-		f.nlines = k;
+		f.len = first_records(f, k);
+		f.nrecs = k;
 	}
 	if (k > 0)
-		write_lines(f, k == f.nlines ? f.len : first_lines(f, k), k);
+		write_lines(f, first_records(f, k), k);
 }
 
 /*
@@ -207,9 +211,9 @@ out_flush(out_file &o)
 		return o.errnum == 0;
 	}
 	if (o.errnum != 0)
-		o.len = o.nlines = 0;
+		o.len = o.nrecs = 0;
 	else if (o.len > 0)
-		write_lines(o, o.len, o.nlines);
+		write_lines(o, o.len, o.nrecs);
 	if (o.follower != nullptr)
 		release(*o.follower, o);
 	return o.errnum == 0;

@@ -3,11 +3,13 @@
  * to its descriptor.  A write that a signal breaks off is carried on, so
  * that an interruption never cuts a line.  After a failed write the
  * program's own regular file is cut back to the end of its last whole
- * line, and nothing more is written to the stream.  A stream may follow
- * a leader: it is written each time the leader is, right after it, and
- * only its lines tagged up to the tag of the leader's last whole line
- * written; once the leader has failed, the others are dropped.  Tags rise
- * or stay from line to line.  On Windows each line ends in CR LF.
+ * line, and nothing more is written to the stream.  Lines come in
+ * records, one or more whole lines with one tag.  A stream may follow a
+ * leader: it is written each time the leader is, right after it, and
+ * only its records tagged up to the tag of the leader's last whole line
+ * written; once the leader has failed, the others are dropped.  Tags
+ * rise or stay from record to record.  On Windows each line ends in
+ * CR LF.
  */
 #ifndef OUTPUT_H
 #define OUTPUT_H
@@ -16,17 +18,20 @@
 #include <stdint.h>
 
 #include "number_text.h"
+#include "platform.h"
 
 /* The room in which a caller formats a line, its NUL included. */
 enum { out_line_max = text_line_max };
 
 /*
  * Plain data, set up by out_init, so that a static one needs no
- * constructor.  A stream buffers 64 KiB and 2048 lines.  A follower
- * buffers twice the bytes and four times the lines: it holds the lines
+ * constructor.  A stream buffers 16 KiB and 512 records.  A follower
+ * buffers twice the bytes and four times the records: it holds the lines
  * of the cases whose lines its leader holds, which for a trace are about
  * twice the bytes of the result lines in a typical batch, so that it
  * seldom makes its leader write before the leader's buffer is full.
+ * The buffers are small on purpose: a write of 16 KiB costs no more a
+ * byte than a larger one, and the pages the process touches stay few.
  */
 struct out_file {
 	int fd;
@@ -36,19 +41,52 @@ struct out_file {
 	int32_t kept_tag;	/* the tag of the last of those lines */
 	out_file *leader;	/* the stream this one follows, or null */
 	out_file *follower;	/* the stream that follows this one, or null */
-	size_t size, max_lines;	/* the room in buf and tag */
+	size_t size, max_recs;	/* the room in buf, and in tag and rec_end */
 	size_t len;		/* bytes in buf */
-	size_t nlines;		/* lines in buf, and their tags */
-	char buf[1 << 17];
-	int32_t tag[1 << 13];
+	size_t nrecs;		/* records in buf */
+	char buf[1 << 15];
+	int32_t tag[1 << 11];	/* each record's tag */
+	uint32_t rec_end[1 << 11];	/* and where in buf it ends */
 };
 
 void out_init(out_file &o, int fd, bool own);
 void out_follow(out_file &follower, out_file &leader);
-char *out_room(out_file &o);
-void out_commit(out_file &o, int n, int32_t tag);
+char *out_make_room(out_file &o, size_t k);
+void out_commit_text(out_file &o, const char *end, bool bad, int32_t tag);
 void out_line(out_file &o, const char *s, int n, int32_t tag);
 bool out_flush(out_file &o);
 int out_close(out_file &o);
+
+/*
+ * Room for k lines of up to out_line_max bytes each, back to back, their
+ * NULs included, as one record.  After a failure the room is scratch
+ * space, and what is put there is dropped.
+ */
+inline char *
+out_room(out_file &o, size_t k = 1)
+{
+	if (o.size - o.len > k * out_line_max && o.nrecs < o.max_recs)
+		return o.buf + o.len;
+	return out_make_room(o, k);
+}
+
+/*
+ * Takes the n bytes at out_room, which end in '\n', as one line, its own
+ * record.  n is what formatting it in out_line_max bytes returned: a
+ * line that could not be made, or that was cut, fails the stream after
+ * the lines before.
+ */
+inline void
+out_commit(out_file &o, int n, int32_t tag)
+{
+	if (o.errnum == 0 && n > 0 && n < out_line_max && !crlf_lines) {
+		o.len += static_cast<size_t>(n);
+		o.tag[o.nrecs] = tag;
+		o.rec_end[o.nrecs++] = static_cast<uint32_t>(o.len);
+		return;
+	}
+	out_commit_text(o, o.buf + o.len + (n > 0 && n < out_line_max ? n : 0),
+	    !(n > 0 && n < out_line_max), tag);
+}
 
 #endif

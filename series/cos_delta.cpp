@@ -10,14 +10,31 @@ static const line_format dashes = line_format_of("-------------\n"),
     cosn = line_format_of("CosN: %lf\n"),
     cosn1 = line_format_of("CosNMinus1: %lf\n");
 
-/* One trace line of lf, its one %f the text t. */
-static void
-trace_text(const trace_sink *trace, const line_format &lf, const number_text &t)
+/* Whether t takes lines: then with room for an iteration's. */
+static inline bool
+trace_open(trace_sink *t)
 {
-	char line[text_line_max];
-	int n = put_line(line, sizeof line, lf, t);
+	if (t == nullptr || t->bad)
+		return false;
+	if (t->end - t->p < trace_room)
+		t->more(*t);
+	return true;
+}
 
-	trace->put(trace->ctx, line, n);
+/* The line of lf with the values a, put at t.p, and t.p past it. */
+template <typename... A>
+static inline void
+trace_line(trace_sink &t, const line_format &lf, const A &...a)
+{
+	int n;
+
+	if (t.bad)
+		return;
+	n = put_line(t.p, text_line_max, lf, a...);
+	if (n > 0 && n < text_line_max)
+		t.p += n;
+	else
+		t.bad = true;
 }
 
 /*
@@ -33,11 +50,12 @@ trace_text(const trace_sink *trace, const line_format &lf, const number_text &t)
  *
  * CosN is carried from one iteration to the next by one more term, and
  * CosNMinus1 is the CosN before; both equal the full evaluations.
- * Each value's text is made once: CosNMinus1 is bitwise the CosN
- * before, and that CosN's text serves for it.
+ * Each value's text is made once, with its CosN line: CosNMinus1 is
+ * bitwise the CosN before, and that CosN's text serves for it (at
+ * iteration 1, the text of 0 just made).
  */
 double
-cos_delta(double x, double delta, const trace_sink *trace)
+cos_delta(double x, double delta, trace_sink *trace)
 {
 	series_sum z = series_start(x);
 	double c = 0.0;
@@ -45,14 +63,9 @@ cos_delta(double x, double delta, const trace_sink *trace)
 
 	series_add_term(z);	/* cos_N(x, 1), which no iteration compares */
 
-	if (trace != nullptr) {
-		char line[text_line_max];
-		int n = put_line(line, sizeof line, dashes);
-
-		trace->put(trace->ctx, line, n);
-		n = put_line(line, sizeof line, detla, delta);
-		trace->put(trace->ctx, line, n);
-		number_text_of(*tc, c, cosn.prec[0]);
+	if (trace_open(trace)) {
+		trace_line(*trace, dashes);
+		trace_line(*trace, detla, delta);
 	}
 	for (int32_t n = 1;; n++) {
 		double c1 = c;
@@ -60,18 +73,15 @@ cos_delta(double x, double delta, const trace_sink *trace)
 		if (n >= 2) {
 			series_add_term(z);
 			c = z.s;
-			if (trace != nullptr) {
-				tc = tc1 == &text[0] ? &text[1] : &text[0];
-				number_text_of(*tc, c, cosn.prec[0]);
-			}
+			tc = tc1 == &text[0] ? &text[1] : &text[0];
+		}
+		if (trace_open(trace)) {
+			trace_line(*trace, cosn, c, tc);
+			trace_line(*trace, cosn1, *tc1);
 		}
 		double d = c - c1;
 		if (d < 0)
 			d = -d;
-		if (trace != nullptr) {
-			trace_text(trace, cosn, *tc);
-			trace_text(trace, cosn1, *tc1);
-		}
 		if (d > delta)
 			return c;
 		if (d != d)

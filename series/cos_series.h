@@ -15,6 +15,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "number_text.h"
+
 /*
  * power and factorial are the defining forms of each term's numerator and
  * denominator, which the tests compare the series against.  cos_N does
@@ -24,16 +26,24 @@ double power(double x, int32_t e);
 int32_t factorial(int32_t k);
 double cos_N(double x, int32_t n);
 /*
- * Where cos_delta writes its trace: put is given each line whole, its
- * '\n' included, so that the caller can keep lines whole on its stream.
- * n is what formatting the line returned, checked by put: its length,
- * below text_line_max, or else the line could not be made.
+ * Where cos_delta writes its trace: each line straight at p, in the room
+ * [p, end) of its caller's buffer, and p past it.  Before each
+ * iteration's lines, with less than trace_room bytes of room, it calls
+ * more(t), which takes the lines before p and makes room again; the
+ * caller takes the lines left when cos_delta returns.  A line that
+ * could not be made (cut, or of a format its values do not fit) sets
+ * bad, and nothing more is traced.
  */
+const int trace_lines = 2;	/* an iteration's */
+const ptrdiff_t trace_room = trace_lines * text_line_max;
+
 struct trace_sink {
-	void (*put)(void *ctx, const char *line, int n);
+	char *p, *end;
+	bool bad;
+	void (*more)(trace_sink &t);
 	void *ctx;
 };
 
-double cos_delta(double x, double delta, const trace_sink *trace);
+double cos_delta(double x, double delta, trace_sink *trace);
 
 #endif

@@ -647,10 +647,12 @@ line_format_of(const char *fmt)
 	lf.at[lf.nconv + 1] = static_cast<unsigned char>(len);
 	lf.fast_max = len + max;
 	lf.short_pieces = longest <= 16 && len - lf.at[lf.nconv] <= 16;
+	lf.short_prec = lf.sig == sig_f && lf.short_pieces ? lf.prec[0] : -2;
 	return lf;
 refused:
 	memset(&lf, 0, sizeof lf);
 	lf.fmt = fmt;
+	lf.short_prec = -2;
 	return lf;
 }
 
@@ -743,10 +745,11 @@ number_text_of(number_text &t, double v, int prec)
 int
 put_line(char *buf, size_t size, const line_format &lf, const number_text &t)
 {
-	if (lf.sig != sig_f || t.prec != lf.prec[0] || t.len < 0)
-		return -1;
 	size_t n0 = lf.at[1], len = static_cast<size_t>(t.len), n = lf.at[2] + len;
-	if (!lf.short_pieces || len > 16 || size < n + 16) {
+
+	if (t.prec != lf.short_prec || len > 16 || size < n + 16) {
+		if (lf.sig != sig_f || t.prec != lf.prec[0] || t.len < 0)
+			return -1;
 		line_arg a = {0, 0.0, &t};
 		return put_exact(buf, size, lf, &a, n);
 	}
@@ -755,6 +758,35 @@ put_line(char *buf, size_t size, const line_format &lf, const number_text &t)
 	memcpy(buf + n0 + len, lf.text + n0, 16);
 	buf[n] = '\0';
 	return static_cast<int>(n);
+}
+
+int
+put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t)
+{
+#if NUMBER_TEXT_FAST
+	size_t max = static_cast<size_t>(lf.fast_max);
+
+	if (lf.short_prec >= 0 && size >= max + 32 && plain_batch() && fast_value(v)) {
+		char *s = put_piece<true>(buf, lf, 0), *e = put_fixed(s, v, lf.short_prec);
+		size_t len = static_cast<size_t>(e - s);
+		e = put_piece<true>(e, lf, 1);
+		*e = '\0';
+		copy_piece<true>(t->s, s, len);
+		if (len > 16)
+			memcpy(t->s, s, len);
+		t->s[len] = '\0';
+		t->len = static_cast<int>(len);
+		t->prec = lf.short_prec;
+		return static_cast<int>(e - buf);
+	}
+#endif
+	if (lf.sig != sig_f) {
+		t->s[0] = '\0';
+		t->prec = t->len = -1;
+		return -1;
+	}
+	number_text_of(*t, v, lf.prec[0]);
+	return put_line(buf, size, lf, *t);
 }
 
 int

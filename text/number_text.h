@@ -110,6 +110,7 @@ struct line_format {
 	int nconv;		/* conversions */
 	int fast_max;		/* the longest line with |v| < 2^63, NUL excluded */
 	bool short_pieces;	/* each piece at most 16 bytes */
+	signed char short_prec;	/* one %f with short pieces: its precision; else -2 */
 	signed char prec[line_conv_max];	/* each %f's precision; -1: %d */
 	unsigned char at[line_conv_max + 2];	/* piece j: text[at[j], at[j+1]) */
 	char text[line_text_max + 16];	/* and room to read 16 bytes of each */
@@ -159,6 +160,13 @@ void number_text_of(number_text &t, double v, int prec);
  * Cut, and its scratch past the NUL, as above.
  */
 int put_line(char *buf, size_t size, const line_format &lf, const number_text &t);
+
+/*
+ * put_line(buf, size, lf, v), which also makes *t as number_text_of(*t,
+ * v, lf.prec[0]) does, for v's text to serve in another line: -1, with
+ * nothing written and t refused, when lf is not a line of one %f.
+ */
+int put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t);
 
 /*
  * The real number that the whole token s[0..n) spells, into *v: true when

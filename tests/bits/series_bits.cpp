@@ -25,7 +25,7 @@ put(const char *what, double x, double arg, double r)
 int
 main()
 {
-	const trace_sink &trace = dropped_trace;
+	trace_sink trace = dropped_trace();
 
 	double xs[400];
 	int nx = 0;

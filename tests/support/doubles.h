@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "cos_series.h"
+#include "number_text.h"
 
 inline uint64_t
 bits(double v)
@@ -37,12 +38,23 @@ const double inf = from_bits(0x7ff0000000000000u);
 const double nan = from_bits(0x7ff8000000000000u);
 }  // namespace
 
+/* Room for an iteration's trace lines, which drop throws away. */
 inline void
-drop(void *, const char *, int)
+drop(trace_sink &t)
 {
+	static char room[trace_room];
+	t.p = room;
+	t.end = room + sizeof room;
 }
 
-/* The trace made in full, as the program makes it, and thrown away. */
-const trace_sink dropped_trace{drop, nullptr};
+/*
+ * The trace made in full, as the program makes it, and thrown away: a
+ * sink with no room, which drop gives.
+ */
+inline trace_sink
+dropped_trace()
+{
+	return trace_sink{nullptr, nullptr, false, drop, nullptr};
+}
 
 #endif

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "batch_harness.h"
@@ -112,37 +113,85 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BadLength,
 
 namespace {
 
-// A stream that follows a leader is written with it, after it, and only
-// its lines tagged up to the leader's last whole line; the others wait.
-TEST(Follower, WritesOnlyTheLinesItsLeaderHolds)
-{
+// A result file and a trace that follows it, in scratch files.
+class Follower : public ::testing::Test {
+protected:
 	static out_file lead, follow;
 	std::FILE *lf = std::tmpfile(), *ff = std::tmpfile();
-	ASSERT_NE(nullptr, lf);
-	ASSERT_NE(nullptr, ff);
-	out_init(lead, fileno(lf), true);
-	out_init(follow, fileno(ff), false);
-	out_follow(follow, lead);
+	std::string lt, ft;
+
+	void
+	SetUp() override
+	{
+		ASSERT_NE(nullptr, lf);
+		ASSERT_NE(nullptr, ff);
+		out_init(lead, fileno(lf), true);
+		out_init(follow, fileno(ff), false);
+		out_follow(follow, lead);
+	}
+
+	void
+	TearDown() override
+	{
+		if (lf != nullptr)
+			std::fclose(lf);
+		if (ff != nullptr)
+			std::fclose(ff);
+	}
+
+	// Both files' text, read back.
+	void
+	texts()
+	{
+		ASSERT_TRUE(file_text(fileno(lf), lt));
+		ASSERT_TRUE(file_text(fileno(ff), ft));
+	}
+};
+
+out_file Follower::lead, Follower::follow;
+
+// A stream that follows a leader is written with it, after it, and only
+// its lines tagged up to the leader's last whole line; the others wait.
+TEST_F(Follower, WritesOnlyTheLinesItsLeaderHolds)
+{
 	out_line(follow, "trace 1\n", 8, 1);
 	out_line(lead, "Case 1\n", 7, 1);
 	out_line(follow, "trace 2a\n", 9, 2);
 	out_line(follow, "trace 2b\n", 9, 2);
 	EXPECT_TRUE(out_flush(follow));
-	std::string lt, ft;
-	ASSERT_TRUE(file_text(fileno(lf), lt));
-	ASSERT_TRUE(file_text(fileno(ff), ft));
+	texts();
 	EXPECT_EQ("Case 1\n", lt);
 	EXPECT_EQ("trace 1\n", ft);
-	EXPECT_EQ(2u, follow.nlines);
+	EXPECT_EQ(2u, follow.nrecs);
 	out_line(lead, "Case 2\n", 7, 2);
 	EXPECT_TRUE(out_flush(lead));
-	ASSERT_TRUE(file_text(fileno(lf), lt));
-	ASSERT_TRUE(file_text(fileno(ff), ft));
+	texts();
 	EXPECT_EQ("Case 1\nCase 2\n", lt);
 	EXPECT_EQ("trace 1\ntrace 2a\ntrace 2b\n", ft);
-	EXPECT_EQ(0u, follow.nlines);
-	std::fclose(lf);
-	std::fclose(ff);
+	EXPECT_EQ(0u, follow.nrecs);
+}
+
+// A record of several lines is taken whole: it waits for its leader as
+// one, and is written as one, with each line's end the platform's.
+TEST_F(Follower, TakesARecordOfSeveralLinesWhole)
+{
+	char *p = out_room(follow, 3);
+	std::memcpy(p, "a\nbb\nccc\n", 9);
+	out_commit_text(follow, p + 9, false, 1);
+	p = out_room(follow, 2);
+	std::memcpy(p, "d\ne\n", 4);
+	out_commit_text(follow, p + 4, false, 2);
+	EXPECT_EQ(2u, follow.nrecs);
+	out_line(lead, "Case 1\n", 7, 1);
+	EXPECT_TRUE(out_flush(follow));
+	texts();
+	EXPECT_EQ("Case 1\n", lt);
+	EXPECT_EQ("a\nbb\nccc\n", ft);
+	EXPECT_EQ(1u, follow.nrecs);
+	out_line(lead, "Case 2\n", 7, 2);
+	EXPECT_TRUE(out_flush(lead));
+	texts();
+	EXPECT_EQ("a\nbb\nccc\nd\ne\n", ft);
 }
 
 }  // namespace

@@ -15,21 +15,36 @@
 #include "number_text.h"
 
 // Runs cos_delta(x, delta), and returns its trace; *result gets its value.
-// Each line must come whole, ended by its '\n'.
+// The room is what cos_delta asks for and no more, so that each line is
+// seen when it is taken, and must be whole, ended by its '\n'.
+struct trace_text {
+	trace_sink sink;
+	std::string text;
+	char room[trace_room];
+};
+
+inline void
+take_trace(trace_sink &s)
+{
+	trace_text *t = static_cast<trace_text *>(s.ctx);
+	const char *p = t->room;
+	ASSERT_FALSE(s.bad);
+	ASSERT_TRUE(s.p >= p && s.p <= p + sizeof t->room);
+	EXPECT_TRUE(s.p == p || s.p[-1] == '\n') << "not whole lines";
+	t->text.append(p, static_cast<std::size_t>(s.p - p));
+	s.p = t->room;
+	s.end = t->room + sizeof t->room;
+}
+
 inline std::string
 trace_of(double x, double delta, double *result)
 {
-	std::string text;
-	trace_sink sink{[](void *ctx, const char *line, int n) {
-		ASSERT_TRUE(n > 0 && n < text_line_max) << n;
-		std::size_t len = static_cast<std::size_t>(n);
-		EXPECT_TRUE(line[len - 1] == '\n' &&
-		    std::string(line, len - 1).find('\n') == std::string::npos)
-		    << "not one line: " << std::string(line, len);
-		static_cast<std::string *>(ctx)->append(line, len);
-	}, &text};
-	*result = cos_delta(x, delta, &sink);
-	return text;
+	static trace_text t;
+	t.text.clear();
+	t.sink = trace_sink{t.room, t.room + sizeof t.room, false, take_trace, &t};
+	*result = cos_delta(x, delta, &t.sink);
+	take_trace(t.sink);
+	return t.text;
 }
 
 // A number as part of a test name, which may hold only letters, digits
