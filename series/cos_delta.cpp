@@ -21,20 +21,23 @@ trace_open(trace_sink *t)
 	return true;
 }
 
-/* The line of lf with the values a, put at t.p, and t.p past it. */
+/* t.p past the n bytes of lines made there, or, when n is not so, t bad. */
+static inline void
+trace_took(trace_sink &t, int n, ptrdiff_t max)
+{
+	if (n > 0 && n < max)
+		t.p += n;
+	else
+		t.bad = true;
+}
+
+/* The line of lf with the values a, put at t.p. */
 template <typename... A>
 static inline void
 trace_line(trace_sink &t, const line_format &lf, const A &...a)
 {
-	int n;
-
-	if (t.bad)
-		return;
-	n = put_line(t.p, text_line_max, lf, a...);
-	if (n > 0 && n < text_line_max)
-		t.p += n;
-	else
-		t.bad = true;
+	if (!t.bad)
+		trace_took(t, put_line(t.p, text_line_max, lf, a...), text_line_max);
 }
 
 /*
@@ -52,7 +55,7 @@ trace_line(trace_sink &t, const line_format &lf, const A &...a)
  * CosNMinus1 is the CosN before; both equal the full evaluations.
  * Each value's text is made once, with its CosN line: CosNMinus1 is
  * bitwise the CosN before, and that CosN's text serves for it (at
- * iteration 1, the text of 0 just made).
+ * iteration 1, the text of 0 made with the header).
  */
 double
 cos_delta(double x, double delta, trace_sink *trace)
@@ -66,18 +69,19 @@ cos_delta(double x, double delta, trace_sink *trace)
 	if (trace_open(trace)) {
 		trace_line(*trace, dashes);
 		trace_line(*trace, detla, delta);
+		number_text_of(*tc, c, cosn.prec[0]);
 	}
 	for (int32_t n = 1;; n++) {
 		double c1 = c;
 		tc1 = tc;
+		tc = tc1 == &text[0] ? &text[1] : &text[0];
 		if (n >= 2) {
 			series_add_term(z);
 			c = z.s;
-			tc = tc1 == &text[0] ? &text[1] : &text[0];
 		}
 		if (trace_open(trace)) {
-			trace_line(*trace, cosn, c, tc);
-			trace_line(*trace, cosn1, *tc1);
+			trace_took(*trace, put_line_pair(trace->p, trace_room, cosn, c, tc,
+			    cosn1, *tc1), trace_room);
 		}
 		double d = c - c1;
 		if (d < 0)

@@ -489,6 +489,21 @@ fast_real(const char *s, size_t n, double *v)
 
 #endif
 
+/*
+ * The len bytes at s, a number's text with prec decimals just put in a
+ * line, kept in t; s has 16 bytes to read.
+ */
+inline void
+keep_text(number_text *t, const char *s, size_t len, int prec)
+{
+	copy_piece<true>(t->s, s, len);
+	if (len > 16)
+		memcpy(t->s, s, len);
+	t->s[len] = '\0';
+	t->len = static_cast<int>(len);
+	t->prec = prec;
+}
+
 /* A value for one conversion: a %d's i, a %f's v, or a %f's text t. */
 struct line_arg {
 	int i;
@@ -771,12 +786,7 @@ put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t
 		size_t len = static_cast<size_t>(e - s);
 		e = put_piece<true>(e, lf, 1);
 		*e = '\0';
-		copy_piece<true>(t->s, s, len);
-		if (len > 16)
-			memcpy(t->s, s, len);
-		t->s[len] = '\0';
-		t->len = static_cast<int>(len);
-		t->prec = lf.short_prec;
+		keep_text(t, s, len, lf.short_prec);
 		return static_cast<int>(e - buf);
 	}
 #endif
@@ -787,6 +797,38 @@ put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t
 	}
 	number_text_of(*t, v, lf.prec[0]);
 	return put_line(buf, size, lf, *t);
+}
+
+int
+put_line_pair(char *buf, size_t size, const line_format &lf0, double v, number_text *t0,
+    const line_format &lf1, const number_text &t1)
+{
+	int n0, n1;
+
+#if NUMBER_TEXT_FAST
+	size_t len1 = static_cast<size_t>(t1.len),
+	    max = static_cast<size_t>(lf0.fast_max) + lf1.at[2] + len1;
+
+	if (lf0.short_prec >= 0 && t1.prec == lf1.short_prec && len1 <= 16 &&
+	    size >= max + 32 && plain_batch() && fast_value(v)) {
+		char *s = put_piece<true>(buf, lf0, 0), *e = put_fixed(s, v, lf0.short_prec);
+		size_t len = static_cast<size_t>(e - s);
+		e = put_piece<true>(e, lf0, 1);
+		e = put_piece<true>(e, lf1, 0);
+		memcpy(e, t1.s, 16);
+		e = put_piece<true>(e + len1, lf1, 1);
+		*e = '\0';
+		keep_text(t0, s, len, lf0.short_prec);
+		return static_cast<int>(e - buf);
+	}
+#endif
+	n0 = put_line(buf, size, lf0, v, t0);
+	if (n0 < 0 || static_cast<size_t>(n0) >= size)
+		return -1;
+	n1 = put_line(buf + n0, size - static_cast<size_t>(n0), lf1, t1);
+	if (n1 < 0 || static_cast<size_t>(n1) >= size - static_cast<size_t>(n0))
+		return -1;
+	return n0 + n1;
 }
 
 int

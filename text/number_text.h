@@ -169,6 +169,15 @@ int put_line(char *buf, size_t size, const line_format &lf, const number_text &t
 int put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t);
 
 /*
+ * Two lines back to back in buf: put_line(buf, size, lf0, v, t0), and
+ * after it put_line(..., lf1, t1).  Returns the bytes of both, or -1
+ * when either cannot be made, or made whole in size; t0 is made in any
+ * case.  One call, for the lines that a loop writes as a pair.
+ */
+int put_line_pair(char *buf, size_t size, const line_format &lf0, double v, number_text *t0,
+    const line_format &lf1, const number_text &t1);
+
+/*
  * The real number that the whole token s[0..n) spells, into *v: true when
  * the token converts in full, exactly as strtod(s, &end) with
  * end == s + n would say, with the same value.  s[n] must be '\0'; a NUL

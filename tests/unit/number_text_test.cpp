@@ -1328,7 +1328,7 @@ cut_at_sizes(const std::string &want, Put put, int k, std::mt19937_64 &rng)
 }
 
 // A line shape: its format, and how its values are put.
-enum class Put { result, one, text };
+enum class Put { result, one, text, pair };
 
 struct Shape {
 	const char *name;
@@ -1346,7 +1346,33 @@ const Shape shapes[] = {
     {"CosNText", "CosN: %lf\n", Put::text, property_count, "CosNMinus1: %lf\n"},
     {"Fixed0", "%.0f;", Put::one, property_count / 10, nullptr},
     {"Fixed17Text", "x = %.17lf", Put::text, property_count / 10, "%.17f\n"},
+    {"CosNPair", "CosN: %lf\n", Put::pair, property_count, "CosNMinus1: %lf\n"},
 };
+
+// put_line_pair(buf, size, ...) against want, both lines: whole when
+// size has room for them and their NUL, and otherwise -1; never a byte
+// outside size; t0 the text of the first line's value, as snprintf
+// writes it.
+template <typename Put>
+::testing::AssertionResult
+pair_in(const std::string &want, const std::string &text0, std::size_t size, Put put)
+{
+	static char buf[guard + 2 * text_line_max + guard];
+	std::size_t span = guard + size + guard;
+	number_text t0;
+	std::memset(buf, fill, span);
+	int n = put(buf + guard, size, &t0);
+	bool whole = size > want.size();
+	bool same = whole ? n == static_cast<int>(want.size()) &&
+	    std::memcmp(buf + guard, want.c_str(), want.size() + 1) == 0 : n == -1;
+	same = same && t0.len == static_cast<int>(text0.size()) && t0.s == text0;
+	if (same && std::all_of(buf, buf + guard, is_fill) &&
+	    std::all_of(buf + guard + size, buf + span, is_fill))
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "size " << size << ": " << n << ' '
+	    << shown(buf, span) << ", text " << shown(t0.s, t0.len > 0 ? t0.len : 0)
+	    << "\n  want " << want.size() << ' ' << shown(want) << ", text " << shown(text0);
+}
 
 class LineShape : public ::testing::TestWithParam<Shape> {};
 
@@ -1382,6 +1408,24 @@ TEST_P(LineShape, AsTheCRuntime)
 				return put_line(b, n, then, t);
 			}, k, gen.rng())) << "value " << described(x) << ", the text again";
 			break;
+		case Put::pair: {
+			number_text_of(t, y, then.prec[0]);
+			std::string want = runtime_text(s.fmt, x) + runtime_text(s.then, y),
+			    text0 = runtime_text("%.*f", lf.prec[0], x);
+			auto put = [&](char *b, std::size_t n, number_text *t0) {
+				return put_line_pair(b, n, lf, x, t0, then, t);
+			};
+			std::size_t n = want.size(), r = gen.rng()() % (n + 1);
+			if (k % 64 == 0) {
+				for (std::size_t size = 0; size <= n + 40; size++)
+					ASSERT_TRUE(pair_in(want, text0, size, put))
+					    << described(x) << ", " << described(y);
+			}
+			for (std::size_t size : {std::size_t{2 * text_line_max}, n + 1, n, r})
+				ASSERT_TRUE(pair_in(want, text0, size, put))
+				    << described(x) << ", " << described(y);
+			break;
+		}
 		}
 	}
 }
