@@ -59,36 +59,60 @@ refuse(const case_reader &r, char *buf, const char *why, ...)
 	return buf;
 }
 
-/* A decimal integer in the 32-bit range: an optional sign, then digits. */
-static const char *
-parse_int(const case_reader &r, int32_t &v, char *buf)
-{
-	const char *s = r.tok, *end = r.tok + r.len;
-	bool neg = *s == '-';
-	int64_t lim = neg ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX, m = 0;
+/* The token as read_token found it: its scan, and whether that is all of it. */
+struct token {
+	decimal_scan d;
+	bool plain;
+};
 
-	if (*s == '-' || *s == '+')
-		s++;
-	if (s == end)
-		return refuse(r, buf, "is not an integer");
-	/* m stops growing once past lim, and stays past it. */
-	for (; s < end; s++) {
-		if (*s < '0' || *s > '9')
-			return refuse(r, buf, "is not an integer");
-		if (m <= lim)
-			m = m * 10 + (*s - '0');
-	}
-	if (m > lim)
-		return refuse(r, buf, "is out of range");
-	v = static_cast<int32_t>(neg ? -m : m);
-	return nullptr;
+/* What int_of makes of a token. */
+enum int_verdict { int_ok, int_not, int_range };
+
+/*
+ * A decimal integer in the 32-bit range: an optional sign, then digits,
+ * from the scan of the token tok.  Leading zeros aside, more than 10
+ * digits are out of range, and 10 or fewer are w exactly.
+ */
+static int_verdict
+int_of(const char *tok, const token &t, int32_t &v)
+{
+	uint64_t lim = t.d.neg ? uint64_t{1} << 31 : INT32_MAX;
+
+	if (!t.plain || t.d.point)
+		return int_not;
+	if ((t.d.digits > 10 && decimal_sig(tok, t.d) > 10) || t.d.w > lim)
+		return int_range;
+	v = static_cast<int32_t>(t.d.neg ? -static_cast<int64_t>(t.d.w) : static_cast<int64_t>(t.d.w));
+	return int_ok;
 }
 
-/* A real number: the whole token as the C library's strtod reads it. */
 static const char *
-parse_real(const case_reader &r, double &v, char *buf)
+parse_int(const case_reader &r, const token &t, int32_t &v, char *buf)
 {
-	return read_real(r.tok, r.len, &v) ? nullptr : refuse(r, buf, "is not a number");
+	switch (int_of(r.tok, t, v)) {
+	case int_not:
+		return refuse(r, buf, "is not an integer");
+	case int_range:
+		return refuse(r, buf, "is out of range");
+	default:
+		return nullptr;
+	}
+}
+
+/*
+ * A real number: the whole token as the C library's strtod reads it; a
+ * plain decimal from its scan, when that is exact.  tok[len] is '\0'.
+ */
+static bool
+real_of(const char *tok, size_t len, const token &t, double &v)
+{
+	return t.plain ? read_decimal(tok, len, t.d, &v) : read_real(tok, len, &v);
+}
+
+static const char *
+parse_real(const case_reader &r, const token &t, double &v, char *buf)
+{
+	return real_of(r.tok, r.len, t, v) ? nullptr : refuse(r, buf, "is not a number");
 }
 
 /*
@@ -98,12 +122,14 @@ parse_real(const case_reader &r, double &v, char *buf)
 template <typename T>
 static const char *
 get_field(case_reader &r, T &v,
-    const char *(*parse)(const case_reader &, T &, char *), char *buf,
+    const char *(*parse)(const case_reader &, const token &, T &, char *), char *buf,
     read_result &got)
 {
-	switch (got = read_token(r)) {
+	token t;
+
+	switch (got = read_token(r, t.d, t.plain)) {
 	case read_ok:
-		return parse(r, v, buf);
+		return parse(r, t, v, buf);
 	case read_long:
 		return refuse(r, buf, "is longer than %d bytes", token_max);
 	case read_end:
@@ -156,6 +182,58 @@ struct case_fields {
 };
 
 /*
+ * read_real of a token that look_token saw: a NUL stands for the space
+ * after it while read_real reads it.
+ */
+static bool
+spaced_real(char *tok, size_t len, double &v)
+{
+	char end = tok[len];
+	bool ok;
+
+	tok[len] = '\0';
+	ok = read_real(tok, len, &v);
+	tok[len] = end;
+	return ok;
+}
+
+/* real_of of a token that look_token saw. */
+static inline bool
+look_real(char *tok, size_t len, const token &t, double &v)
+{
+	return (t.plain && fast_decimal(t.d, &v)) || spaced_real(tok, len, v);
+}
+
+/*
+ * The three fields of a case, when they lie in the bytes read and each
+ * reads as it should: taken, and the reader moved past them.  False
+ * leaves the reader as it was, for read_case to read them one by one and
+ * say what is wrong.  No read is made meanwhile: the stop is looked at
+ * once.
+ */
+static bool
+look_case(case_reader &r, case_fields &c)
+{
+	lookahead k;
+	token t;
+	char *tok;
+	size_t len;
+
+	if (*r.stop)
+		return false;
+	look_start(r, k);
+	if (!look_token(r, k, t.d, t.plain, tok, len) || int_of(tok, t, c.type) != int_ok)
+		return false;
+	c.type_line = k.where;
+	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.x))
+		return false;
+	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.param))
+		return false;
+	look_commit(r, k);
+	return true;
+}
+
+/*
  * Reads the three fields of a case.  Returns false when one cannot be
  * read, with the status that leaves in status.
  */
@@ -165,7 +243,12 @@ read_case(batch_files &f, case_reader &r, int32_t case_no, case_fields &c,
 {
 	char buf[why_max];
 	read_result got;
-	const char *field = "type", *why = get_field(r, c.type, parse_int, buf, got);
+	const char *field, *why;
+
+	if (look_case(r, c))
+		return true;
+	field = "type";
+	why = get_field(r, c.type, parse_int, buf, got);
 
 	c.type_line = r.where;
 	if (why == nullptr) {

@@ -1,42 +1,91 @@
 #include "case_reader.h"
 
 #include <errno.h>
+#include <string.h>
 
 #include "platform.h"
 
-static bool
-is_space(int c)
-{
-	return c == ' ' || (c >= '\t' && c <= '\r');
-}
+const unsigned char case_class[256] = {
+	0, 0, 0, 0, 0, 0, 0, 0, 0, space_class, space_class | newline_class,
+	space_class, space_class, space_class | newline_class, 0, 0,
+	0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+	space_class,
+};
 
 /*
- * A byte of the stream, or EOF.  A read that a signal broke off is tried
- * again, unless the signal asks the reader to stop.
+ * Up to n bytes of fp, as read(2) gives them.  A stream without a
+ * descriptor is read through stdio a byte at a time: a larger fread
+ * would wait for all n, as a pipe's reader must not.
  */
-static int
-get_raw(case_reader &r)
+static long
+read_some(case_reader &r, char *p, size_t n)
 {
 	int c;
 
-	while ((c = read_byte(r.fp)) == EOF && ferror(r.fp) && errno == EINTR &&
-	    !*r.stop)
+	if (r.fd != -1)
+		return read_raw(r.fd, p, n);
+	if ((c = getc(r.fp)) != EOF) {
+		*p = static_cast<char>(c);
+		return 1;
+	}
+	if (ferror(r.fp)) {
 		clearerr(r.fp);
-	return c;
+		return -1;
+	}
+	return 0;
 }
 
-/* The next byte, pushed-back ones first, counting lines; or EOF. */
-static int
-next_byte(case_reader &r)
+/*
+ * Reads more bytes after buf[end], or from the start of buf when all were
+ * looked at.  False at the end of the file, on a fault, or on a stop,
+ * which is looked at before each read.  A read that a signal broke off is
+ * tried again, unless the signal asks the reader to stop.
+ */
+static bool
+fill(case_reader &r)
 {
-	int c = r.nback > 0 ? r.back[--r.nback] : get_raw(r);
+	long n;
 
-	if (c == EOF)
-		return c;
-	if (c == '\r' || (c == '\n' && r.last != '\r'))
-		r.line++;
+	if (r.pos == r.end) {
+		r.pos = r.end = 0;
+		r.buf[0] = '\0';
+	}
+	for (;;) {
+		if (r.ended || *r.stop)
+			return false;
+		if ((n = read_some(r, r.buf + r.end, block_size - r.end)) > 0)
+			break;
+		if (n == 0) {
+			r.ended = true;
+			return false;
+		}
+		if (errno != EINTR) {
+			r.fault = true;
+			r.errnum = errno;
+			return false;
+		}
+	}
+#if defined(CTRL_Z_ENDS_FILE)
+	/* A Ctrl-Z ends the file: no byte from it on is read. */
+	const void *z = memchr(r.buf + r.end, 0x1a, static_cast<size_t>(n));
+	if (z != nullptr) {
+		n = static_cast<const char *>(z) - (r.buf + r.end);
+		r.ended = true;
+		if (n == 0)
+			return false;
+	}
+#endif
+	r.end += static_cast<size_t>(n);
+	r.buf[r.end] = '\0';
+	return true;
+}
+
+/* A white-space byte, counting lines: LF, CR, or CR LF, which counts once. */
+static void
+take_space(case_reader &r, int c)
+{
+	r.line += ends_line(c, r.last);
 	r.last = c;
-	return c;
 }
 
 /*
@@ -49,39 +98,84 @@ stream_end(case_reader &r)
 {
 	if (*r.stop)
 		return read_stop;
-	if (ferror(r.fp)) {
-		r.errnum = errno;
+	if (r.fault)
 		return read_fault;
-	}
 	r.where = r.last == '\n' || r.last == '\r' ? r.line - 1 : r.line;
 	return read_end;
 }
 
 /*
- * Reads the next token.  Past token_max bytes it stops with read_long and
- * the first bytes in tok.
+ * The rest of a token that reaches the end of the bytes read: its first
+ * bytes go to held, and the rest follow from the next reads.
+ */
+static read_result
+read_held(case_reader &r, size_t start)
+{
+	int c;
+
+	r.len = r.end - start;
+	memcpy(r.held, r.buf + start, r.len);
+	r.tok = r.held;
+	r.pos = r.end;
+	for (;;) {
+		if (r.pos == r.end && !fill(r)) {
+			if (r.fault || *r.stop)
+				return stream_end(r);
+			break;
+		}
+		c = static_cast<unsigned char>(r.buf[r.pos++]);
+		if (case_space(c)) {
+			take_space(r, c);
+			break;
+		}
+		if (r.len == token_max)
+			return read_long;
+		r.held[r.len++] = static_cast<char>(c);
+	}
+	r.held[r.len] = '\0';
+	return read_ok;
+}
+
+/*
+ * Reads the next token, wherever it lies.  Past token_max bytes it stops
+ * with read_long and the first bytes in tok.
  */
 read_result
-read_token(case_reader &r)
+read_token_slow(case_reader &r)
 {
+	size_t start, i, lim;
 	int c;
 
 	if (*r.stop)
 		return read_stop;
-	while ((c = next_byte(r)) != EOF && is_space(c))
-		;
-	if (c == EOF)
-		return stream_end(r);
+	for (;;) {
+		if (r.pos == r.end && !fill(r))
+			return stream_end(r);
+		c = static_cast<unsigned char>(r.buf[r.pos]);
+		if (!case_space(c))
+			break;
+		take_space(r, c);
+		r.pos++;
+	}
 	r.where = r.line;
-	r.len = 0;
-	do {
-		if (r.len == token_max)
-			return read_long;
-		r.tok[r.len++] = static_cast<char>(c);
-	} while ((c = next_byte(r)) != EOF && !is_space(c));
-	r.tok[r.len] = '\0';
-	if (c == EOF && (ferror(r.fp) || *r.stop))
-		return stream_end(r);
+	r.last = c;
+	start = r.pos;
+	lim = r.end - start > token_max ? start + token_max + 1 : r.end;
+	for (i = start + 1; i < lim && !case_space(static_cast<unsigned char>(r.buf[i])); i++)
+		;
+	if (i - start > token_max) {
+		r.tok = r.buf + start;
+		r.len = token_max;
+		r.pos = i;
+		return read_long;
+	}
+	if (i == r.end)
+		return read_held(r, start);
+	r.tok = r.buf + start;
+	r.len = i - start;
+	take_space(r, static_cast<unsigned char>(r.buf[i]));
+	r.buf[i] = '\0';
+	r.pos = i + 1;
 	return read_ok;
 }
 
@@ -94,28 +188,30 @@ read_token(case_reader &r)
 read_result
 reader_start(case_reader &r, FILE *fp, const volatile sig_atomic_t *stop)
 {
-	static const unsigned char bom[] = {0xef, 0xbb, 0xbf};
+	static const char bom[] = "\xef\xbb\xbf";
 	static const volatile sig_atomic_t never = 0;
-	int c = EOF, n = 0;
+	bool got = true;
 
 	r.fp = fp;
+	r.fd = fileno(fp);
 	r.stop = stop != nullptr ? stop : &never;
 	r.line = 1;
 	r.last = EOF;
-	r.nback = 0;
 	r.where = 1;
+	r.ended = r.fault = false;
 	r.errnum = 0;
+	r.pos = r.end = 0;
+	r.buf[0] = '\0';
+	r.tok = r.held;
 	r.len = 0;
-	while (n < 3 && (c = get_raw(r)) == bom[n])
-		n++;
-	r.first = n > 0 ? bom[0] : c;
-	if (n == 3)
-		return *r.stop ? read_stop : read_ok;
-	if (c != EOF)
-		r.back[r.nback++] = static_cast<unsigned char>(c);
-	while (n > 0)
-		r.back[r.nback++] = bom[--n];
-	if (c == EOF) {
+	r.held[0] = '\0';
+	/* A mark may come a byte at a time, from a pipe. */
+	while (r.end < 3 && memcmp(r.buf, bom, r.end) == 0 && (got = fill(r)))
+		;
+	r.first = r.end > 0 ? static_cast<unsigned char>(r.buf[0]) : EOF;
+	if (r.end >= 3 && memcmp(r.buf, bom, 3) == 0)
+		r.pos = 3;
+	if (!got) {
 		read_result e = stream_end(r);
 		return e == read_end ? read_ok : e;
 	}

@@ -11,6 +11,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "number_text.h"
+
 /* The longest token a field may have, in bytes. */
 enum { token_max = 4096 };
 
@@ -23,22 +25,163 @@ enum read_result {
 	read_stop	/* a stop was asked for */
 };
 
+/* The reader's own block: the bytes of one read. */
+enum { block_size = 1 << 16 };
+
+/*
+ * A token lies in buf, followed by a NUL written over the byte that ended
+ * it; one that a refill cuts in two is copied to held.  buf[end] is a NUL
+ * too, which ends every scan of the bytes read.
+ */
 struct case_reader {
 	FILE *fp;
+	int fd;			/* fp's descriptor, or -1: read through fp */
 	const volatile sig_atomic_t *stop;	/* nonzero: stop reading */
 	uint64_t line;		/* the line of the next byte, from 1 */
 	int last;		/* the last byte read, or EOF */
-	int nback;		/* bytes pushed back, in back[nback-1..0] */
-	unsigned char back[3];
 	uint64_t where;		/* the line of the token, or of the end of file */
 	int first;		/* the file's first byte, or EOF */
+	bool ended;		/* the end of the file was read */
+	bool fault;		/* a read failed; errnum holds the cause */
 	int errnum;
+	size_t pos, end;	/* the bytes not yet looked at: buf[pos..end) */
+	const char *tok;	/* the token that read_token gave last */
 	size_t len;		/* the token's length; it may hold NULs */
-	char tok[token_max + 1];
+	char held[token_max + 1];
+	char buf[block_size + 1];
 };
 
+/*
+ * Starts reading fp, which nothing has read from yet: by its descriptor
+ * where it has one, else through fp itself (a stream in memory).
+ */
 read_result reader_start(case_reader &r, FILE *fp, const volatile sig_atomic_t *stop);
-read_result read_token(case_reader &r);
+read_result read_token_slow(case_reader &r);
+
+/*
+ * Each byte's class: space_class for white space in the C locale (HT,
+ * LF, VT, FF, CR, space), and newline_class too for LF and CR.
+ */
+enum { space_class = 1, newline_class = 2 };
+extern const unsigned char case_class[256];
+
+inline bool
+case_space(int c)
+{
+	return case_class[c] & space_class;
+}
+
+/*
+ * 1 when the white-space byte c, after the byte last, ends a line: LF,
+ * CR, or CR LF once.
+ */
+inline unsigned
+ends_line(int c, int last)
+{
+	return c == '\r' || (c == '\n' && last != '\r');
+}
+
+/*
+ * A look at the tokens that lie in the bytes read, without moving the
+ * reader: from r.pos, p is where the look stands, line its line and last
+ * the byte before it; where is the line of the last token seen.
+ * look_commit moves the reader past them.
+ */
+struct lookahead {
+	char *p;
+	uint64_t line, where;
+	int last;
+};
+
+inline void
+look_start(const case_reader &r, lookahead &k)
+{
+	k.p = const_cast<char *>(r.buf) + r.pos;
+	k.line = r.line;
+	k.where = r.where;
+	k.last = r.last;
+}
+
+/*
+ * The next token, [tok, tok + len), when it lies in the bytes read, ended
+ * there by a space, which is passed too, and is at most token_max bytes;
+ * it is scanned as a plain decimal into d, and plain says whether d is
+ * the whole token, with a digit.  False, with k where it stood, for any
+ * other token and at the end of the bytes read: read_token_slow then
+ * reads on.  Nothing of r is written.  The stop is the caller's to look
+ * at, before it.
+ */
+inline bool
+look_token(const case_reader &r, lookahead &k, decimal_scan &d, bool &plain,
+    char *&tok, size_t &len)
+{
+	char *p = k.p, *s;
+	uint64_t line = k.line;
+	int c, last = k.last;
+
+	for (; case_space(c = static_cast<unsigned char>(*p)); p++) {
+		line += ends_line(c, last);
+		last = c;
+	}
+	s = const_cast<char *>(scan_decimal(p, d));
+	c = static_cast<unsigned char>(*s);
+	/* A plain decimal of 1 to 19 digits takes at most 21 bytes. */
+	if (!case_space(c) || d.digits - 1 >= 19) {
+		plain = case_space(c) && d.digits > 0;
+		for (; !case_space(c = static_cast<unsigned char>(*s)); s++)
+			if (s == r.buf + r.end)
+				return false;
+		if (s - p > token_max)
+			return false;
+	} else
+		plain = true;
+	tok = p;
+	len = static_cast<size_t>(s - p);
+	k.where = line;
+	/* After a token byte, a CR or an LF ends a line. */
+	k.line = line + (case_class[c] >> 1);
+	k.last = c;
+	k.p = s + 1;
+	return true;
+}
+
+inline void
+look_commit(case_reader &r, const lookahead &k)
+{
+	r.pos = static_cast<size_t>(k.p - r.buf);
+	r.line = k.line;
+	r.where = k.where;
+	r.last = k.last;
+}
+
+/*
+ * Reads the next token, as read_token_slow does, and scans it as a plain
+ * decimal into d; plain says whether d is the whole token, with a digit.
+ * A token that look_token sees is taken here, its scan made on the way;
+ * any other is read_token_slow's, and its scan is made on tok.
+ */
+inline read_result
+read_token(case_reader &r, decimal_scan &d, bool &plain)
+{
+	lookahead k;
+	char *tok;
+	size_t len;
+	read_result got;
+
+	if (*r.stop)
+		return read_stop;
+	look_start(r, k);
+	if (look_token(r, k, d, plain, tok, len)) {
+		look_commit(r, k);
+		r.tok = tok;
+		r.len = len;
+		tok[len] = '\0';
+		return read_ok;
+	}
+	if ((got = read_token_slow(r)) == read_ok)
+		plain = scan_decimal(r.tok, d) == r.tok + r.len && d.digits > 0;
+	return got;
+}
 
 /*
  * Whether the file looks like UTF-16, from its first token, just read:

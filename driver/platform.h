@@ -94,28 +94,12 @@ bool same_terminal(int a, int b);
 int64_t clock_ms();
 
 /*
- * Reading the case file, a byte at a time, by this thread alone.  It is
- * opened in binary mode everywhere, so that the reader sees each line end
- * as it is.  On Windows a Ctrl-Z byte (0x1A) ends it, as the runtime's
- * text mode has it: the byte is left unread, so every later read ends
- * there too.
+ * read(2): the bytes read, 0 at the end, or -1 with errno set.  The case
+ * file is opened in binary mode everywhere, so that the reader sees each
+ * line end as it is; on Windows the reader ends it at a Ctrl-Z byte
+ * (0x1A) itself, as the runtime's text mode has it (CTRL_Z_ENDS_FILE).
  */
-inline int
-read_byte(FILE *fp)
-{
-#if defined(HAVE_GETC_UNLOCKED)
-	int c = getc_unlocked(fp);
-#else
-	int c = getc(fp);
-#endif
-#if defined(CTRL_Z_ENDS_FILE)
-	if (c == 0x1a) {
-		ungetc(c, fp);
-		return EOF;
-	}
-#endif
-	return c;
-}
+long read_raw(int fd, char *p, size_t n);
 
 /* Stops. */
 

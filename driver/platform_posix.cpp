@@ -103,6 +103,12 @@ write_raw(int fd, const char *p, size_t n)
 	return write(fd, p, n);
 }
 
+long
+read_raw(int fd, char *p, size_t n)
+{
+	return read(fd, p, n);
+}
+
 int
 write_errno(int)
 {

@@ -293,6 +293,12 @@ write_raw(int fd, const char *p, size_t n)
 	return _write(fd, p, static_cast<unsigned>(n));
 }
 
+long
+read_raw(int fd, char *p, size_t n)
+{
+	return _read(fd, p, static_cast<unsigned>(n));
+}
+
 /*
  * msvcrt gives EINVAL for a pipe whose reader has gone; the system's own
  * code tells it apart (Wine gives ERROR_PIPE_NOT_CONNECTED), and it tells

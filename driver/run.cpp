@@ -73,7 +73,7 @@ open_result(const batch_files &f, int in, const volatile sig_atomic_t *stop,
 int
 run_files(batch_files &f, out_file &result, const volatile sig_atomic_t *stop)
 {
-	static case_reader r;	/* its token buffer is large for a stack */
+	static case_reader r;	/* its buffers are large for a stack */
 	const char *why = nullptr;
 	FILE *in;
 	int fd, status = status_io_error;
@@ -84,8 +84,6 @@ run_files(batch_files &f, out_file &result, const volatile sig_atomic_t *stop)
 			warnmsg(f.msg, "%s: %s", f.inname, strerror(open_errno(f.inname)));
 		return status;
 	}
-	/* Larger buffers: fewer system calls on long batches. */
-	setvbuf(in, nullptr, _IOFBF, 1 << 16);
 	if ((why = shared_with_std(fileno(in))) != nullptr)
 		warnmsg(f.msg, "%s: %s", f.inname, why);
 	else switch (reader_start(r, in, stop)) {

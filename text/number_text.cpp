@@ -18,6 +18,7 @@
     FLT_EVAL_METHOD == 0
 #define NUMBER_TEXT_FAST 1
 #include <langinfo.h>
+#include <math.h>
 #include <stdlib.h>
 #else
 #define NUMBER_TEXT_FAST 0
@@ -33,7 +34,7 @@ extern "C" double __cdecl strtod(const char *, char **);
 namespace {
 
 /* 10^k, exact, for k <= 19. */
-const uint64_t pow10_int[20] = {
+constexpr uint64_t pow10_int[20] = {
 	1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
 	1000000000, 10000000000, 100000000000, 1000000000000,
 	10000000000000, 100000000000000, 1000000000000000,
@@ -61,74 +62,119 @@ constexpr int fixed_max_len = 21;
 
 /* n < 100 in two digits at p. */
 inline void
-put2(char *p, uint32_t n)
+put2(char *p, uint64_t n)
 {
 	memcpy(p, digit_pairs + 2 * n, 2);
 }
 
-/* n < 10^4 in four digits: n * 5243 >> 19 is n / 100 for every n below 43699. */
-inline void
-put4(char *p, uint32_t n)
+/* The high word of the 128-bit product a b; its low word into *lo. */
+inline uint64_t
+mul_wide(uint64_t a, uint64_t b, uint64_t *lo)
 {
-	uint32_t hi = n * 5243 >> 19;
+#if defined(__SIZEOF_INT128__)
+	__extension__ typedef unsigned __int128 wide;
+	wide t = static_cast<wide>(a) * b;
 
-	put2(p, hi);
-	put2(p + 2, n - hi * 100);
+	*lo = static_cast<uint64_t>(t);
+	return static_cast<uint64_t>(t >> 64);
+#else
+	/* By 32-bit halves: a b = a1 b1 2^64 + (a1 b0 + a0 b1) 2^32 + a0 b0. */
+	uint64_t a0 = a & 0xffffffff, a1 = a >> 32, b0 = b & 0xffffffff, b1 = b >> 32;
+	uint64_t p01 = a0 * b1, p10 = a1 * b0;
+	uint64_t mid = (a0 * b0 >> 32) + (p01 & 0xffffffff) + (p10 & 0xffffffff);
+
+	*lo = a * b;
+	return a1 * b1 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+#endif
+}
+
+/* The next two digits of the fraction *f 2^-64, which keeps their rest. */
+inline uint32_t
+next_pair(uint64_t *f)
+{
+	return static_cast<uint32_t>(mul_wide(*f, 100, f));
+}
+
+/* n pairs of digits of the fraction *f 2^-64 at p, which keeps their rest; returns the end. */
+inline char *
+put_pairs(char *p, uint64_t *f, int n)
+{
+#pragma GCC unroll 8
+	for (; n > 0; n--, p += 2)
+		put2(p, next_pair(f));
+	return p;
 }
 
 /*
- * n < 10^8 in eight digits: n * 109951163 >> 40 is n / 10^4, since
- * 109951163 = ceil(2^40 / 10^4) exceeds 2^40 / 10^4 by less than
- * 2^40 / 10^12: the quotient is at most n / 10^12 < 10^-4 too large,
- * and the fraction of n / 10^4 is at most 1 - 10^-4.
+ * q < 10^n, 1 <= n <= 10, in exactly n digits at p; returns the end.
+ * Past two digits, q is made the fixed-point number q c 2^-64, with
+ * c = ceil(2^64 / D), D = 10^(n-1) for odd n and 10^(n-2) for even n
+ * (5 divides D, so c is floor((2^64 - 1) / D) + 1).  It is q / D + e,
+ * with 0 <= e < q 2^-64 < 10^n 2^-64 < 1 / D, as 10^n D <= 10^18 < 2^64.
+ * Its integer part, the high word, is q's first one or two digits: the
+ * fraction of q / D is at most 1 - 1 / D.  After j multiplies of the
+ * low word by 100, exact, the fraction is r / D_j + 100^j e, with
+ * D_j = D / 100^j and r = q mod D_j, so the integer part of the next
+ * is q's next two digits, by the same bound with D_j for D.
  */
-inline void
-put8(char *p, uint32_t n)
+inline char *
+put_exact(char *p, uint64_t q, int n)
 {
-	uint32_t hi = static_cast<uint32_t>(n * uint64_t{109951163} >> 40);
+	if (n <= 2) {
+		if (n == 1)
+			*p = static_cast<char>('0' + q);
+		else
+			put2(p, static_cast<uint32_t>(q));
+		return p + n;
+	}
+	int lead = 2 - (n & 1);
+	uint64_t f, c = UINT64_MAX / pow10_int[n - lead] + 1;
+	uint32_t d = static_cast<uint32_t>(mul_wide(q, c, &f));
 
-	put4(p, hi);
-	put4(p + 4, n - hi * 10000);
+	if (lead == 1)
+		*p = static_cast<char>('0' + d);
+	else
+		put2(p, d);
+	return put_pairs(p + lead, &f, (n - lead) / 2);
 }
 
-/* n < 10^4 in as many digits as it takes; returns the end. */
+/*
+ * 10^(2 j) <= u < 10^(2 j + 2), 1 <= j <= 4, in decimal; returns the
+ * end.  As in put_exact, with D = 10^(2 j) and u D < 10^18: the first
+ * one or two digits, then j pairs.
+ */
 inline char *
-put_small(char *p, uint32_t n)
+put_u32_pairs(char *p, uint32_t u, int j)
 {
-	if (n < 10) {
-		*p = static_cast<char>('0' + n);
-		return p + 1;
+	uint64_t f, c = UINT64_MAX / pow10_int[2 * j] + 1;
+	uint32_t d = static_cast<uint32_t>(mul_wide(u, c, &f));
+
+	if (d < 10)
+		*p++ = static_cast<char>('0' + d);
+	else {
+		put2(p, d);
+		p += 2;
 	}
-	if (n < 100) {
-		put2(p, n);
-		return p + 2;
-	}
-	if (n < 1000) {
-		uint32_t hi = n * 5243 >> 19;
-		*p = static_cast<char>('0' + hi);
-		put2(p + 1, n - hi * 100);
-		return p + 3;
-	}
-	put4(p, n);
-	return p + 4;
+	return put_pairs(p, &f, j);
 }
 
 /* u in decimal; returns the end. */
 char *
 put_u32(char *p, uint32_t u)
 {
-	if (u < 10000)
-		return put_small(p, u);
-	if (u < 100000000) {
-		uint32_t hi = u / 10000;
-		p = put_small(p, hi);
-		put4(p, u - hi * 10000);
-		return p + 4;
+	if (u < 10000) {
+		if (u >= 100)
+			return put_u32_pairs(p, u, 1);
+		if (u < 10) {
+			*p = static_cast<char>('0' + u);
+			return p + 1;
+		}
+		put2(p, u);
+		return p + 2;
 	}
-	uint32_t hi = u / 100000000;
-	p = put_small(p, hi);
-	put8(p, u - hi * 100000000);
-	return p + 8;
+	if (u < 1000000)
+		return put_u32_pairs(p, u, 2);
+	return u < 100000000 ? put_u32_pairs(p, u, 3) : put_u32_pairs(p, u, 4);
 }
 
 /*
@@ -227,6 +273,8 @@ constexpr uint64_t sign_bit = uint64_t{1} << 63;
 constexpr uint64_t inf_bits = 0x7ff0000000000000u;
 /* The bits of 2^63, the bound of the fast path's exact integer part. */
 constexpr uint64_t two63_bits = static_cast<uint64_t>(1023 + 63) << 52;
+/* The bits of 2^-11: from there to 2^63 a double's fraction has 63 bits at most. */
+constexpr uint64_t whole_low_bits = static_cast<uint64_t>(1023 - 11) << 52;
 
 /* Whether v is the fast path's: |v| < 2^63, an infinity or a NaN. */
 inline bool
@@ -257,15 +305,13 @@ plain_numbers()
 	    one - tiny == one;
 }
 
-/* plain_numbers() as the batch found it: 1 or 0; -1 before the first look. */
-int batch_plain = -1;
-
+/* plain_numbers() as the batch found it, kept in text_batch_plain. */
 inline bool
 plain_batch()
 {
-	if (batch_plain < 0)
-		batch_plain = plain_numbers();
-	return batch_plain != 0;
+	if (text_batch_plain < 0)
+		text_batch_plain = plain_numbers();
+	return text_batch_plain != 0;
 }
 
 /* v in decimal, as "%d" prints it, INT_MIN included; at most 11 bytes. */
@@ -279,63 +325,53 @@ put_int(char *p, int v)
 	return put_u32(p, u);
 }
 
-/* q < 10^n in exactly n digits at p, two at a time from the last; returns the end. */
+/* q < 10^prec in prec digits, prec <= 17: past 10, as 8 last digits and the rest. */
 char *
-put_digits(char *p, uint64_t q, int n)
-{
-	char *end = p + n, *d = end;
-
-	for (; n >= 2; n -= 2) {
-		d -= 2;
-		put2(d, static_cast<uint32_t>(q % 100));
-		q /= 100;
-	}
-	if (n != 0)
-		*--d = static_cast<char>('0' + q);
-	return end;
-}
-
-/*
- * q < 10^prec in prec digits: the program's precisions by a fixed
- * split, 12 digits as 4 and 8, 6 as 2 and 4, 3 as 1 and 2.
- */
-inline char *
 put_fraction(char *p, uint64_t q, int prec)
 {
-	uint32_t hi;
+	if (prec <= 10)
+		return put_exact(p, q, prec);
+	uint64_t hi = q / 100000000;
+	p = put_exact(p, hi, prec - 8);
+	return put_exact(p, q - hi * 100000000, 8);
+}
 
-	switch (prec) {
-	case 3:
-		hi = static_cast<uint32_t>(q) * 5243 >> 19;
-		*p = static_cast<char>('0' + hi);
-		put2(p + 1, static_cast<uint32_t>(q) - hi * 100);
-		return p + 3;
-	case 6:
-		hi = static_cast<uint32_t>(q * 109951163 >> 40);
-		put2(p, hi);
-		put4(p + 2, static_cast<uint32_t>(q) - hi * 10000);
-		return p + 6;
-	case 12:
-		hi = static_cast<uint32_t>(q / 100000000);
-		put4(p, hi);
-		put8(p + 4, static_cast<uint32_t>(q - uint64_t{hi} * 100000000));
-		return p + 12;
-	default:
-		return put_digits(p, q, prec);
+/* i < 2^63 in decimal; returns the end. */
+inline char *
+put_whole(char *p, uint64_t i)
+{
+	if (i < 10) {
+		*p = static_cast<char>('0' + i);
+		return p + 1;
 	}
+	return put_decimal(p, i);
 }
 
 /*
- * v with prec decimals as "%.*f" prints it, for |v| < 2^63, infinities
- * and NaN, and prec <= 17, by the writer proven in number_text.h; at
- * most 38 bytes.  Made inline in a writer of its own for each of the
- * program's precisions, in which prec is a constant.
+ * m 2^-k 10^prec rounded to an integer, to nearest with ties to even,
+ * for 64 <= k <= 127: m 10^prec < 2^110, shifted right by k, with the
+ * rest masked off and compared with 2^(k-1).  Below 10^prec, since
+ * m 2^-k < 2^-11.
  */
-inline char *
-fixed_text(char *p, double v, int prec) __attribute__((always_inline));
+inline uint64_t
+small_fraction(uint64_t m, int k, uint64_t ten)
+{
+	u128 t = static_cast<u128>(m) * ten;
+	u128 half = static_cast<u128>(1) << (k - 1);
+	u128 rest = t & ((half << 1) - 1);
+	uint64_t q = static_cast<uint64_t>(t >> k);
 
-inline char *
-fixed_text(char *p, double v, int prec)
+	return q + (rest > half || (rest == half && (q & 1) != 0));
+}
+
+/*
+ * Finite v with |v| < 2^63 and prec decimals by the product of m and
+ * 10^prec that number_text.h proves: the text of fixed_text, for the
+ * values outside its peeling of the fraction, and those whose last
+ * digits carry.
+ */
+NOINLINE char *
+fixed_other(char *p, double v, int prec)
 {
 	uint64_t b, m, i, q = 0, ten = pow10_int[prec];
 	bool up = false;
@@ -344,10 +380,6 @@ fixed_text(char *p, double v, int prec)
 	if (b & sign_bit)
 		*p++ = '-';
 	b &= ~sign_bit;
-	if (b >= inf_bits) {
-		memcpy(p, b == inf_bits ? "inf" : "nan", 3);
-		return p + 3;
-	}
 	int be = static_cast<int>(b >> 52), k = 1074;
 	m = b & ((uint64_t{1} << 52) - 1);
 	if (be != 0) {
@@ -358,33 +390,179 @@ fixed_text(char *p, double v, int prec)
 		i = m << -k;
 	else if (k <= 64) {
 		i = m >> (k - 1) >> 1;
-		u128 t = static_cast<u128>(m << (64 - k)) * ten;
-		uint64_t rest = static_cast<uint64_t>(t), half = sign_bit;
-		q = static_cast<uint64_t>(t >> 64);
+		uint64_t rest, half = sign_bit;
+		q = mul_wide(m << (64 - k), ten, &rest);
 		up = rest > half || (rest == half && ((prec > 0 ? q : i) & 1) != 0);
 	} else {
 		i = 0;
-		if (k < 128) {
-			u128 t = static_cast<u128>(m) * ten;
-			u128 half = static_cast<u128>(1) << (k - 1);
-			u128 rest = t & ((half << 1) - 1);
-			q = static_cast<uint64_t>(t >> k);
-			up = rest > half || (rest == half && (q & 1) != 0);
-		}
+		if (k < 128)
+			q = small_fraction(m, k, ten);
 	}
 	if (up && ++q == ten) {
 		q = 0;
 		i++;
 	}
-	if (i < 10)
-		*p++ = static_cast<char>('0' + i);
-	else
-		p = put_decimal(p, i);
+	p = put_whole(p, i);
 	if (prec > 0) {
 		*p++ = '.';
 		p = put_fraction(p, q, prec);
 	}
 	return p;
+}
+
+/*
+ * zero_exp[prec] is the least t with 10^prec <= 2^(t-1): below 2^-t,
+ * |v| 10^prec < 1/2, and v's text with prec decimals is all zeros.
+ */
+constexpr unsigned char zero_exp[18] = {
+	1, 5, 8, 11, 15, 18, 21, 25, 28, 31, 35, 38, 41, 45, 48, 51, 55, 58,
+};
+
+constexpr bool
+zero_exp_holds(int prec)
+{
+	return prec == 18 || ((uint64_t{1} << (zero_exp[prec] - 1)) >= pow10_int[prec] &&
+	    zero_exp_holds(prec + 1));
+}
+
+static_assert(zero_exp_holds(0), "10^prec <= 2^(zero_exp[prec] - 1)");
+
+/*
+ * v with prec decimals as "%.*f" prints it, for |v| < 2^63, infinities
+ * and NaN, and prec <= 17, by the writer proven in number_text.h; at
+ * most 38 bytes.  Made inline in a writer of its own for each of the
+ * program's precisions, in which prec is a constant.
+ */
+inline char *
+fixed_text(char *p, double v, int prec) __attribute__((always_inline));
+
+/*
+ * "0." and the prec decimals of the bits b of a |v| from 2^-zero_exp[prec]
+ * to 2^-11, prec >= 4.
+ */
+NOINLINE char *
+fixed_small(char *p, uint64_t b, int prec)
+{
+	int k = 1075 - static_cast<int>(b >> 52);
+	uint64_t m = (b & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+
+	uint64_t q = small_fraction(m, k, pow10_int[prec]);
+
+	memcpy(p, "0.", 2);
+	switch (prec) {
+	case 6:
+		return put_fraction(p + 2, q, 6);
+	case 12:
+		return put_fraction(p + 2, q, 12);
+	}
+	return put_fraction(p + 2, q, prec);
+}
+
+/*
+ * The text [start, end) of v, an optional '-', digits and a '.', with 1
+ * added to the last digit before at by the carry of school; returns end.
+ * When the digits before at are all 9s the text grows, and is
+ * fixed_other's.
+ */
+NOINLINE char *
+fixed_carry(char *start, char *at, char *end, double v, int prec)
+{
+	for (char *d = at; d != start;) {
+		char c = *--d;
+		if (c == '9')
+			*d = '0';
+		else if (c != '.') {
+			if (c == '-')
+				break;
+			*d = static_cast<char>(c + 1);
+			return end;
+		}
+	}
+	return fixed_other(start, v, prec);
+}
+
+inline char *
+fixed_fraction(char *p, uint64_t f, int prec, char *start, double v) __attribute__((always_inline));
+
+/*
+ * The '.' and prec >= 1 decimals of the fraction f 2^-64 at p, peeled
+ * from f, with the carry of fixed_carry when the last digits round up
+ * to 100 (10); returns the end.
+ */
+inline char *
+fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
+{
+	*p++ = '.';
+	if (prec > 1 && (prec & 1) != 0)
+		*p++ = static_cast<char>('0' + mul_wide(f, 10, &f));
+	p = put_pairs(p, &f, prec / 2 - 1);
+	uint32_t unit = prec == 1 ? 10 : 100;
+	uint32_t last = static_cast<uint32_t>(mul_wide(f, unit, &f));
+	last += f > sign_bit - (last & 1);
+	if (last == unit) {
+		if (unit == 10)
+			*p = '0';
+		else
+			put2(p, 0);
+		return fixed_carry(start, p, p + (unit == 10 ? 1 : 2), v, prec);
+	}
+	if (unit == 10) {
+		*p = static_cast<char>('0' + last);
+		return p + 1;
+	}
+	put2(p, last);
+	return p + 2;
+}
+
+/* fixed_text's integer part i >= 10 and its fraction f 2^-64. */
+NOINLINE char *
+fixed_whole(char *p, uint64_t i, uint64_t f, int prec, char *start, double v)
+{
+	p = put_decimal(p, i);
+	switch (prec) {
+	case 3:
+		return fixed_fraction(p, f, 3, start, v);
+	case 6:
+		return fixed_fraction(p, f, 6, start, v);
+	case 12:
+		return fixed_fraction(p, f, 12, start, v);
+	}
+	return fixed_fraction(p, f, prec, start, v);
+}
+
+inline char *
+fixed_text(char *p, double v, int prec)
+{
+	char *start = p;
+	uint64_t b;
+
+	memcpy(&b, &v, sizeof b);
+	if (b & sign_bit)
+		*p++ = '-';
+	b &= ~sign_bit;
+	if (b - whole_low_bits >= two63_bits - whole_low_bits) {
+		if (b >= inf_bits) {
+			memcpy(p, b == inf_bits ? "inf" : "nan", 3);
+			return p + 3;
+		}
+		if (zero_exp[prec] > 11 && b >= static_cast<uint64_t>(1023 - zero_exp[prec]) << 52)
+			return fixed_small(p, b, prec);
+		size_t n = static_cast<size_t>(prec + (prec > 0 ? 2 : 1));
+		memcpy(p, "0.00000000000000000", n);
+		return p + n;
+	}
+	double a;
+	memcpy(&a, &b, sizeof a);
+	int64_t whole = static_cast<int64_t>(a);
+	double frac = a - static_cast<double>(whole);
+	uint64_t i = static_cast<uint64_t>(whole);
+	uint64_t f = static_cast<uint64_t>(static_cast<int64_t>(frac * static_cast<double>(sign_bit))) << 1;
+	if (prec == 0)
+		return put_whole(p, i + (f > sign_bit - (i & 1)));
+	if (i >= 10)
+		return fixed_whole(p, i, f, prec, start, v);
+	*p = static_cast<char>('0' + i);
+	return fixed_fraction(p + 1, f, prec, start, v);
 }
 
 char *
@@ -426,47 +604,22 @@ put_fixed(char *p, double v, int prec)
 	}
 }
 
-/* 10^k, exact, as doubles for k <= 22. */
-const double pow10_dbl[23] = {
-	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
-};
-
 /*
  * A plain decimal read exactly: an optional sign, digits with an
- * optional '.', then an optional exponent, whose digits w, without
- * leading zeros, number at most 19 and make w <= 2^53, with a decimal
- * scale s, |s| <= 22.  Then w and 10^|s| are exact doubles and w 10^s is
- * one correctly rounded product or quotient, which is what strtod gives
- * when it rounds to nearest.  False for anything else.
+ * optional '.', then an optional exponent below 10^4, as decimal_exact
+ * takes it.  s[n] is the NUL that ends scan_decimal.  False for anything
+ * else.
  */
-
 bool
 fast_real(const char *s, size_t n, double *v)
 {
-	const char *p = s, *end = s + n;
-	uint64_t w = 0;
-	int digits = 0, scale = 0, e = 0;
-	bool neg = false, any = false, eneg = false;
+	const char *p, *end = s + n;
+	decimal_scan d;
+	long scale, e = 0;
+	bool eneg = false;
 
-	if (p < end && (*p == '+' || *p == '-'))
-		neg = *p++ == '-';
-	for (bool frac = false;; p++) {
-		if (p < end && *p == '.' && !frac) {
-			frac = true;
-			continue;
-		}
-		if (p == end || !is_digit(*p))
-			break;
-		any = true;
-		scale -= frac;
-		if (w == 0 && *p == '0')
-			continue;
-		if (++digits > 19)
-			return false;
-		w = w * 10 + static_cast<uint64_t>(*p - '0');
-	}
-	if (!any)
+	p = scan_decimal(s, d);
+	if (d.digits == 0)
 		return false;
 	if (p < end && (*p == 'e' || *p == 'E')) {
 		if (++p < end && (*p == '+' || *p == '-'))
@@ -476,13 +629,34 @@ fast_real(const char *s, size_t n, double *v)
 		for (; p < end && is_digit(*p); p++)
 			if ((e = e * 10 + (*p - '0')) > 9999)
 				return false;
-		scale += eneg ? -e : e;
 	}
-	if (p != end || w > uint64_t{1} << 53 || (w != 0 && (scale < -22 || scale > 22)))
+	scale = (eneg ? -e : e) - static_cast<long>(d.frac);
+	return p == end && decimal_exact(d.w, decimal_sig(s, d), scale, d.neg, v);
+}
+
+/*
+ * glibc's strtod reads "inf" and "infinity" as HUGE_VAL, and "nan" as
+ * NAN, after an optional sign, negated for '-'; it takes their letters in
+ * any case, as the locale's tolower has them.  Only the lower-case
+ * spellings are read here, which match in every locale; "nan(...)" and
+ * any other case are strtod's.  False for anything else.
+ */
+bool
+fast_special(const char *s, size_t n, double *v)
+{
+	bool neg = false;
+	double d;
+
+	if (n > 0 && (*s == '+' || *s == '-')) {
+		neg = *s++ == '-';
+		n--;
+	}
+	if ((n == 3 && memcmp(s, "inf", 3) == 0) || (n == 8 && memcmp(s, "infinity", 8) == 0))
+		d = HUGE_VAL;
+	else if (n == 3 && memcmp(s, "nan", 3) == 0)
+		d = NAN;
+	else
 		return false;
-	double d = static_cast<double>(w);
-	if (w != 0)
-		d = scale >= 0 ? d * pow10_dbl[scale] : d / pow10_dbl[-scale];
 	*v = neg ? -d : d;
 	return true;
 }
@@ -587,6 +761,13 @@ number_bytes(const char *s, size_t n)
 
 }  // namespace
 
+int text_batch_plain = -1;
+
+const double text_pow10[23] = {
+	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
 char *
 put_decimal(char *p, uint64_t u)
 {
@@ -594,15 +775,14 @@ put_decimal(char *p, uint64_t u)
 		return put_u32(p, static_cast<uint32_t>(u));
 	uint64_t hi = u / 100000000;
 	p = put_decimal(p, hi);
-	put8(p, static_cast<uint32_t>(u - hi * 100000000));
-	return p + 8;
+	return put_exact(p, u - hi * 100000000, 8);
 }
 
 void
 text_begin_batch(void)
 {
 #if NUMBER_TEXT_FAST
-	batch_plain = plain_numbers();
+	text_batch_plain = plain_numbers();
 #endif
 }
 
@@ -876,7 +1056,7 @@ read_real(const char *s, size_t n, double *v)
 #if NUMBER_TEXT_FAST
 	double d;
 
-	if (fast_real(s, n, &d) && plain_batch()) {
+	if ((fast_real(s, n, &d) || fast_special(s, n, &d)) && plain_batch()) {
 		*v = d;
 		return true;
 	}

@@ -24,27 +24,32 @@
  * and k = 1075 - its biased exponent (1074 for a subnormal), k >= -10.
  * Its text with p <= 17 decimals is the integer part i in full, and the
  * fraction f rounded to p digits, to nearest with ties to the even last
- * digit, as glibc rounds the exact binary value in that mode:
+ * digit, as glibc rounds the exact binary value in that mode.  The
+ * common case, 2^-11 <= |v| < 2^63, has k <= 63, so that f has at most
+ * 63 bits: i is |v| truncated to a 64-bit integer, f = |v| - i exactly
+ * (Sterbenz: i <= |v| < 2i when i >= 1), and F = f 2^64 is 2 (f 2^63)
+ * converted, exactly, as f 2^63 is an integer below 2^63.  Each 64 x 64
+ * -> 128-bit product of F by 100 (by 10 first, for odd p) has the next
+ * two digits of f as its high word and the exact rest as its low word,
+ * the new F; after the last, the digits are q = floor(f 10^p) and the
+ * low word L = (f 10^p - q) 2^64.  q rounds up when L > 2^63, and at the
+ * tie L = 2^63 when its last digit (q's, or i's for p = 0) is odd; a
+ * |v| < 2^-t, where 10^p <= 2^(t-1), has f 10^p < 1/2 and q = 0.  When
+ * the last two digits (one for p = 1) round up to 100 (10), they are
+ * written 00 (0) and the 1 carried into the text before them, digit by
+ * digit from the last, past the '.'.  When those digits are all 9s, and
+ * for the other |v|, the text is made anew from a product of m and 10^p:
  *   - k <= 0: v is the integer i = m 2^-k < 2^63, and f = 0.
- *   - 1 <= k <= 64: i = m >> k, and F = m << (64 - k) mod 2^64 = f 2^64
- *     exactly (the bits of i are shifted out).  F 10^p < 2^64 10^17 <
- *     2^121 is one 64 x 64 -> 128-bit multiply: its high word q is
- *     floor(f 10^p) < 10^p, the digits, and its low word L is the rest,
- *     (f 10^p - q) 2^64, exactly.  q rounds up when L > 2^63, and at the
- *     tie L = 2^63 when its last digit (q's, or i's for p = 0) is odd.
- *   - 65 <= k <= 127 (|v| < 2^-11, i = 0): m 10^p < 2^53 10^17 < 2^110,
+ *   - 1 <= k <= 64: i = m >> k, and F = m << (64 - k) mod 2^64; F 10^p
+ *     is one 128-bit product, whose high word is q and low word L.
+ *   - 64 <= k <= 127 (|v| < 2^-11, i = 0): m 10^p < 2^53 10^17 < 2^110,
  *     and q is that product shifted right by k, with the rest masked
  *     off and compared with 2^(k-1).
  *   - k >= 128: |v| < 2^-75, so f 10^17 < 2^-18 < 1/2 and q = 0.
- * A round up to 10^p carries into i, which stays at most 2^63.  A plain
- * 64-bit product of the fraction's bits (below 2^min(k,53)) and 10^p
- * would fit only for p = 3 always, for p = 6 below 2^44 and for p = 12
- * below 2^24: not the 53-bit fractions of the program's results in
- * (-1, 1).  The 128-bit product of the aligned F takes the same one
- * multiply instruction, and its low word is the exact rest with no
- * shift or mask that depends on k.  The digits go two at a time, from a
- * table of "00" to "99"; 3, 6 and 12 decimals, the program's, each have
- * a writer made for them, and the other precisions share the same code.
+ * A round up to 10^p carries into i, which stays at most 2^63.  The
+ * digits of q, and of any integer below 10^10, are those of a 64-bit
+ * fixed-point fraction, peeled two at a time by the same products by
+ * 100 (put_exact proves it), and come from a table of "00" to "99".
  * The sign is the sign bit's, as glibc prints it: "-0.000" for -0 and
  * for a negative that rounds to 0, "-nan" for a NaN with its sign bit
  * set, whatever its payload; infinities and NaN are "inf" and "nan" at
@@ -185,15 +190,135 @@ int put_line_pair(char *buf, size_t size, const line_format &lf0, double v, numb
  * token (n == 0).  *v is set only when the result is true.  A plain
  * decimal (an optional sign, digits with an optional '.', an optional
  * exponent below 10^4) is read on the fast path when it is 0, or when its
- * digits, leading zeros aside, number at most 19 and make at most 2^53
- * and its decimal scale is within 22 of 0: the digits and the power of
- * ten are then exact doubles, and their product or quotient is rounded
- * once, as strtod rounds.  Anything else is strtod's, so values and
- * refusals never differ.  On Windows a token may hold only digits, signs,
- * '.', and e, E, d or D (msvcrt reads a d exponent as e): msvcrt's strtod
- * passes over some other bytes.  errno is not meaningful afterwards.
+ * digits, the integer part's leading zeros aside, number at most 19 and
+ * make at most 2^53 and its decimal scale is within 22 of 0: the digits
+ * and the power of ten are then exact doubles, and their product or
+ * quotient is rounded once, as strtod rounds.  Anything else is
+ * strtod's, so values and refusals never differ.  On Windows a token may
+ * hold only digits, signs, '.', and e, E, d or D (msvcrt reads a d
+ * exponent as e): msvcrt's strtod passes over some other bytes.  errno
+ * is not meaningful afterwards.
  */
 bool read_real(const char *s, size_t n, double *v);
+
+/*
+ * A plain decimal as scan_decimal finds it: an optional sign, then digits
+ * with at most one '.'.  w is the digits' value modulo 2^64; digits
+ * counts them all, frac those after the '.'.
+ */
+struct decimal_scan {
+	uint64_t w;
+	size_t digits, frac;
+	bool neg, point;
+};
+
+/*
+ * Scans the plain decimal at the start of p and returns where it stops:
+ * at the first byte, after the sign, that is neither a digit nor the
+ * first '.'.  The bytes must end with one that stops it, a NUL say.
+ */
+inline const char *
+scan_decimal(const char *p, decimal_scan &d)
+{
+	const char *q, *f;
+	uint64_t c, w = 0;
+
+	d.neg = *p == '-';
+	if (*p == '-' || *p == '+')
+		p++;
+	for (q = p; (c = static_cast<unsigned char>(*p) - uint64_t{'0'}) < 10; p++)
+		w = w * 10 + c;
+	d.point = *p == '.';
+	d.frac = 0;
+	if (d.point) {
+		for (f = ++p; (c = static_cast<unsigned char>(*p) - uint64_t{'0'}) < 10; p++)
+			w = w * 10 + c;
+		d.frac = static_cast<size_t>(p - f);
+	}
+	d.w = w;
+	d.digits = static_cast<size_t>(p - q) - d.point;
+	return p;
+}
+
+/*
+ * The digits of the decimal that scan_decimal read from s into d, less
+ * the integer part's leading zeros: w is exact when they are at most 19.
+ */
+inline size_t
+decimal_sig(const char *s, const decimal_scan &d)
+{
+	size_t z = 0;
+
+	if (*s == '-' || *s == '+')
+		s++;
+	while (s[z] == '0')
+		z++;
+	return d.digits - z;
+}
+
+/*
+ * 1 while read_real's fast path is on: with glibc, in the state it is
+ * proven for, as text_begin_batch or the first number found it; 0 when it
+ * is off, -1 before the first look and without a fast path.
+ */
+extern int text_batch_plain;
+
+/* 10^k, exact, as doubles for k <= 22. */
+extern const double text_pow10[23];
+
+/*
+ * The value of a decimal with digits w (sig of them, leading zeros aside)
+ * times 10^scale, with the sign neg, into *v, when it is exact on read_real's
+ * fast path (Clinger's): w <= 2^53, sig <= 19, and |scale| <= 22 unless w
+ * is 0.  w and 10^|scale| are then exact doubles, and their product or
+ * quotient is rounded once, as strtod rounds to nearest.  False for any
+ * other; the caller then reads the text with read_real.  Only when
+ * text_batch_plain is 1 is the value strtod's.
+ */
+inline bool
+decimal_exact(uint64_t w, size_t sig, long scale, bool neg, double *v)
+{
+	double d;
+
+	if (sig > 19 || w > uint64_t{1} << 53)
+		return false;
+	d = static_cast<double>(w);
+	if (w != 0) {
+		if (scale < -22 || scale > 22)
+			return false;
+		d = scale >= 0 ? d * text_pow10[scale] : d / text_pow10[-scale];
+	}
+	*v = neg ? -d : d;
+	return true;
+}
+
+/*
+ * The value of a whole token that scan_decimal read in full, with a
+ * digit, from its scan d alone: true, with *v set, when it is
+ * read_real's on its fast path.  False: read_real reads the token (and
+ * always for more than 19 digits, which only the text can tell apart).
+ * This is decimal_exact with scale -frac: with frac <= digits <= 19 the
+ * scale is within 22, and 0 divided by 10^frac is 0, so that neither
+ * needs a test.
+ */
+inline bool
+fast_decimal(const decimal_scan &d, double *v)
+{
+	double x;
+
+	if (text_batch_plain <= 0 || d.digits > 19 || d.w > uint64_t{1} << 53)
+		return false;
+	x = static_cast<double>(d.w) / text_pow10[d.frac];
+	*v = d.neg ? -x : x;
+	return true;
+}
+
+/* read_real of such a token s[0..n), with its scan d; s[n] must be '\0'. */
+inline bool
+read_decimal(const char *s, size_t n, const decimal_scan &d, double *v)
+{
+	return fast_decimal(d, v) || read_real(s, n, v);
+}
 
 /*
  * u in decimal digits at p, with no NUL; returns the end.  It takes up

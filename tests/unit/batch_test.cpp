@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "batch.h"
 #include "batch_harness.h"
@@ -197,6 +199,63 @@ INSTANTIATE_TEST_SUITE_P(CtrlZ, BatchTest, ::testing::Values(
                        : "1: case count: \"\\xef\\xbb\\x1a1\" is not an integer\n"), 1}),
     CaseName());
 
+// The reader takes the file in blocks of block_size bytes: a CR LF, a
+// token and a token of token_max bytes cut by the end of the first block.
+std::string
+padded_to(std::string head, std::size_t at, const std::string &tail)
+{
+	head.append(at - head.size(), ' ');
+	return head + tail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BatchTest, ::testing::Values(
+    BatchCase{"crlf_across_blocks", padded_to("1\n", block_size - 1, "\r\n1 zero 0"), "",
+        at("3: case 1: x: \"zero\" is not a number\n"), 1},
+    BatchCase{"token_across_blocks", padded_to("1\n1 ", block_size - 2, "zero 0"), "",
+        at("2: case 1: x: \"zero\" is not a number\n"), 1},
+    BatchCase{"number_across_blocks", padded_to("1\n1 ", block_size - 3, "0.0000 0\n"), case1, "", 0},
+    BatchCase{"longest_token_across_blocks", padded_to("1\n1 ", block_size - 100, digits4096 + " 0"),
+        case1, "", 0},
+    BatchCase{"token_ends_the_first_block", padded_to("1\n1 ", block_size - 4, "zero\n0"), "",
+        at("2: case 1: x: \"zero\" is not a number\n"), 1},
+    // Digits that the end of the block cuts from a byte that spoils them.
+    BatchCase{"integer_spoilt_across_blocks", padded_to("1\n", block_size - 1, "1x 0 0\n"), "",
+        at("2: case 1: type: \"1x\" is not an integer\n"), 1},
+    BatchCase{"real_spoilt_across_blocks", padded_to("1\n1 ", block_size - 3, "1.5z 0\n"), "",
+        at("2: case 1: x: \"1.5z\" is not a number\n"), 1}),
+    CaseName());
+
+// The end of the first block at each byte of a case's line, of its line
+// end and of the next line, for each kind of line end.  The line
+// "001 -01.50 +0" is type 1, x -1.5 and 0 more terms: 1 - 1.5^2 / 2 is
+// -0.125, exactly.  The next line, 3 (4 after two line ends), holds a
+// field that is not a number.
+std::vector<BatchCase>
+cut_rows()
+{
+	static const struct {
+		const char *name, *end, *line;
+	} ends[] = {
+		{"crlf", "\r\n", "3"}, {"cr", "\r", "3"}, {"lf", "\n", "3"},
+		{"lf_cr", "\n\r", "4"}, {"cr_crlf", "\r\r\n", "4"}, {"crlf_lf", "\r\n\n", "4"},
+	};
+	static std::deque<std::string> names, errs;
+	std::vector<BatchCase> rows;
+
+	for (const auto &e : ends) {
+		std::string tail = "001 -01.50 +0"s + e.end + "1 zero 0";
+		errs.push_back(at(e.line) + ": case 2: x: \"zero\" is not a number\n");
+		for (std::size_t k = 0; k <= tail.size(); k++) {
+			names.push_back(std::string(e.name) + "_cut_after_" + std::to_string(k));
+			rows.push_back(BatchCase{names.back().c_str(), padded_to("2\n", block_size - k, tail),
+			    "Case 1: cos(-1.500) = -0.125000000000\n", errs.back(), 1});
+		}
+	}
+	return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockCuts, BatchTest, ::testing::ValuesIn(cut_rows()), CaseName());
+
 // A trace that cannot be written stops, with its cause kept; every case
 // still gets its line.
 TEST(BatchTrace, FailingTraceStopsButTheBatchGoesOn)
@@ -313,6 +372,28 @@ TEST(BatchRead, InterruptedReadIsTriedAgain)
 	    "Case 3: cos(0.000) = 1.000000000000\n", got.out);
 	EXPECT_EQ("", got.err);
 	EXPECT_EQ(status_ok, got.status);
+}
+
+// A byte-order mark that comes in pieces, a read that a signal broke off
+// between them: still skipped, and a mark cut short still is not.
+TEST(BatchRead, MarkInPieces)
+{
+	for (std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+		FailingFile f{"\xef\xbb\xbf" "1\n1 0 0\n", 0, cut, EINTR, nullptr, true};
+		batch_run got = run_failing(f);
+		ASSERT_TRUE(got.ok);
+		EXPECT_EQ(case1, got.out) << "cut at " << cut;
+		EXPECT_EQ("", got.err) << "cut at " << cut;
+		EXPECT_EQ(status_ok, got.status);
+	}
+	for (std::size_t cut : {std::size_t{1}, std::size_t{2}}) {
+		FailingFile f{"\xef\xbb" "1\n1 0 0\n", 0, cut, EINTR, nullptr, true};
+		batch_run got = run_failing(f);
+		ASSERT_TRUE(got.ok);
+		EXPECT_EQ("", got.out);
+		EXPECT_EQ(at("1: case count: \"\\xef\\xbb1\" is not an integer\n"), got.err) << "cut at " << cut;
+		EXPECT_EQ(status_bad_input, got.status);
+	}
 }
 
 // A stop that ends a read, by breaking it off or by an end of file (its

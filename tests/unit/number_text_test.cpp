@@ -402,6 +402,17 @@ TEST(FormatLine, HandWorked)
 	    {text("%.12lf", -inf), "-inf"},
 	    {text("%lf", std::numeric_limits<double>::quiet_NaN()), "nan"},
 	    {text("%lf", -std::numeric_limits<double>::quiet_NaN()), "-nan"},
+	    {text("%.3lf", 0.5 - 0x1p-12), "0.500"},	// 0.499755859375: 99 carries into the 4
+	    {text("%.3lf", 2 - 0x1p-12), "2.000"},	// 1.999755859375: the carry passes the '.'
+	    {text("%.3lf", 20 - 0x1p-12), "20.000"},	// and into an integer part of two digits
+	    {text("%.3lf", 10 - 0x1p-12), "10.000"},	// all 9s: the text grows
+	    {text("%.3lf", -(10 - 0x1p-12)), "-10.000"},
+	    {text("%lf", 0x1p-11), "0.000488"},	// 0.00048828125, the least of 63 fraction bits
+	    {text("%.12lf", 0x1p-12), "0.000244140625"},	// exact in 12 decimals
+	    {text("%lf", 0x1p-20), "0.000001"},	// 0.00000095367431640625
+	    {text("%.12lf", 0x1p-21), "0.000000476837"},	// 0.000000476837158203125
+	    {text("%lf", 0x1p-21), "0.000000"},
+	    {text("%lf", 1e-06), "0.000001"},	// just below 10^-6: rounds up
 	    {text("%.3lf", 1e22), "10000000000000000000000.000"},
 	    {text("%.13lf", 0x1.4p-44), "0.0000000000001"},	// 7.1e-14; its last bit 2^-96
 	    {text("%.17f", 1 + 0x1p-52), "1.00000000000000022"},	// the fraction 2^-52
@@ -950,6 +961,38 @@ TEST(ReadReal, HandWorked)
 		EXPECT_TRUE(same_reading(r.tok));
 	}
 #if defined(__GLIBC__)
+	// Infinities and NaNs, the sign bit set by '-': a quiet NaN's bits are
+	// 0x7ff8000000000000.
+	const struct {
+		const char *tok;
+		std::uint64_t bits;
+	} specials[] = {
+	    {"inf", 0x7ff0000000000000u},
+	    {"+inf", 0x7ff0000000000000u},
+	    {"-inf", 0xfff0000000000000u},
+	    {"infinity", 0x7ff0000000000000u},
+	    {"-infinity", 0xfff0000000000000u},
+	    {"INF", 0x7ff0000000000000u},
+	    {"-InFiNiTy", 0xfff0000000000000u},
+	    {"nan", 0x7ff8000000000000u},
+	    {"+nan", 0x7ff8000000000000u},
+	    {"-nan", 0xfff8000000000000u},
+	    {"NaN", 0x7ff8000000000000u},
+	    {"-NAN", 0xfff8000000000000u},
+	    {"nan()", 0x7ff8000000000000u},
+	};
+	for (const auto &r : specials) {
+		double v = from_bits(untouched);
+		EXPECT_TRUE(read_real(r.tok, std::strlen(r.tok), &v)) << r.tok;
+		EXPECT_EQ(r.bits, bits(v)) << r.tok;
+		EXPECT_TRUE(same_reading(r.tok));
+	}
+	for (const char *tok : {"in", "infin", "infinit", "infinityy", "inf ", "+-inf", "nan(", "nana", "na", "-", "i"}) {
+		double v = from_bits(untouched);
+		EXPECT_FALSE(read_real(tok, std::strlen(tok), &v)) << tok;
+		EXPECT_EQ(untouched, bits(v)) << tok;
+		EXPECT_TRUE(same_reading(tok));
+	}
 	// glibc's strtod reads these; they are not the fast path's.
 	for (const char *tok : {"inf", "-Infinity", "nan", "nan(123)", "0x1p3", " 1.5"}) {
 		double v = 0;
