@@ -29,7 +29,7 @@ out_init(out_file &o, int fd, bool own)
 	o.kept_tag = 0;
 	o.leader = o.follower = nullptr;
 	o.size = sizeof o.buf / 2;
-	o.max_recs = sizeof o.tag / sizeof o.tag[0] / 4;
+	o.max_recs = sizeof o.tag / sizeof o.tag[0];
 	o.len = o.nrecs = 0;
 }
 
@@ -40,7 +40,6 @@ out_follow(out_file &follower, out_file &leader)
 	follower.leader = &leader;
 	leader.follower = &follower;
 	follower.size = sizeof follower.buf;
-	follower.max_recs = sizeof follower.tag / sizeof follower.tag[0];
 }
 
 static bool

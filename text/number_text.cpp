@@ -654,7 +654,7 @@ fast_special(const char *s, size_t n, double *v)
 	if ((n == 3 && memcmp(s, "inf", 3) == 0) || (n == 8 && memcmp(s, "infinity", 8) == 0))
 		d = HUGE_VAL;
 	else if (n == 3 && memcmp(s, "nan", 3) == 0)
-		d = NAN;
+		d = static_cast<double>(NAN);
 	else
 		return false;
 	*v = neg ? -d : d;

@@ -1458,7 +1458,7 @@ TEST_P(LineShape, AsTheCRuntime)
 			auto put = [&](char *b, std::size_t n, number_text *t0) {
 				return put_line_pair(b, n, lf, x, t0, then, t);
 			};
-			std::size_t n = want.size(), r = gen.rng()() % (n + 1);
+			std::size_t n = want.size(), r = static_cast<std::size_t>(gen.rng()() % (n + 1));
 			if (k % 64 == 0) {
 				for (std::size_t size = 0; size <= n + 40; size++)
 					ASSERT_TRUE(pair_in(want, text0, size, put))
