@@ -1413,7 +1413,7 @@ pair_in(const std::string &want, const std::string &text0, std::size_t size, Put
 	    std::all_of(buf + guard + size, buf + span, is_fill))
 		return ::testing::AssertionSuccess();
 	return ::testing::AssertionFailure() << "size " << size << ": " << n << ' '
-	    << shown(buf, span) << ", text " << shown(t0.s, t0.len > 0 ? t0.len : 0)
+	    << shown(buf, span) << ", text " << shown(t0.s, static_cast<std::size_t>(t0.len > 0 ? t0.len : 0))
 	    << "\n  want " << want.size() << ' ' << shown(want) << ", text " << shown(text0);
 }
 
