@@ -9,6 +9,7 @@ static const line_format dashes = line_format_of("-------------\n"),
     detla = line_format_of("Detla: %lf\n"),
     cosn = line_format_of("CosN: %lf\n"),
     cosn1 = line_format_of("CosNMinus1: %lf\n");
+static const line_pair step = line_pair_of(cosn, cosn1);
 
 /* Whether t takes lines: then with room for an iteration's. */
 static inline bool
@@ -41,54 +42,72 @@ trace_line(trace_sink &t, const line_format &lf, const A &...a)
 }
 
 /*
+ * The trace of a search with tolerance delta whose iterations had the
+ * CosN values c[0..n): the header, then each iteration's two lines.
+ * Each value's text is made once, with its CosN line: CosNMinus1 is
+ * bitwise the CosN before, and that CosN's text serves for it (at the
+ * first iteration, the text of 0 made with the header).
+ */
+static void
+trace_search(trace_sink &t, double delta, const double *c, int n)
+{
+	number_text text[2];
+	int k = 0;	/* text[k] is the last CosN's */
+
+	if (!trace_open(&t))
+		return;
+	trace_line(t, dashes);
+	trace_line(t, detla, delta);
+	number_text_of(text[k], 0.0, cosn.prec[0]);
+	for (int j = 0; j < n && trace_open(&t); j++, k ^= 1)
+		trace_took(t, put_line_pair(t.p, trace_room, step, c[j], &text[k ^ 1], text[k]),
+		    trace_room);
+}
+
+/*
  * cos_delta(x, delta) lengthens the series until two partial sums
  * differ by more than delta.  Iteration n compares CosN = cos_N(x, n)
  * with CosNMinus1 = cos_N(x, n-1); iteration 1 compares 0 with 0 and
  * iteration 2 compares cos_N(x, 2) with 0.  It returns the first CosN
  * whose difference exceeds delta, or -1.0 at the first difference that
  * is NaN.  NaN never exceeds delta, and every series turns NaN within a
- * bounded number of terms (see cos_N), so the search always ends.  Each
- * iteration is traced on trace; a null trace prints nothing.  The trace
- * text "Detla" is spelled so on purpose: readers of the trace match it.
+ * bounded number of terms (see cos_N): cos_N(x, 17) has the term of
+ * degree 36, so the search ends by iteration 17.  Each iteration is
+ * traced on trace, after the search; a null trace prints nothing.  The
+ * trace text "Detla" is spelled so on purpose: readers of the trace
+ * match it.
  *
  * CosN is carried from one iteration to the next by one more term, and
  * CosNMinus1 is the CosN before; both equal the full evaluations.
- * Each value's text is made once, with its CosN line: CosNMinus1 is
- * bitwise the CosN before, and that CosN's text serves for it (at
- * iteration 1, the text of 0 made with the header).
  */
 double
 cos_delta(double x, double delta, trace_sink *trace)
 {
+	enum { most = 17 };
 	series_sum z = series_start(x);
-	double c = 0.0;
-	number_text text[2], *tc = &text[0], *tc1;
+	double c = 0.0, c1 = 0.0, r, cs[most];
+	int n = 0;
 
 	series_add_term(z);	/* cos_N(x, 1), which no iteration compares */
-
-	if (trace_open(trace)) {
-		trace_line(*trace, dashes);
-		trace_line(*trace, detla, delta);
-		number_text_of(*tc, c, cosn.prec[0]);
-	}
-	for (int32_t n = 1;; n++) {
-		double c1 = c;
-		tc1 = tc;
-		tc = tc1 == &text[0] ? &text[1] : &text[0];
-		if (n >= 2) {
-			series_add_term(z);
-			c = z.s;
-		}
-		if (trace_open(trace)) {
-			trace_took(*trace, put_line_pair(trace->p, trace_room, cosn, c, tc,
-			    cosn1, *tc1), trace_room);
-		}
+	for (;;) {
+		if (n < most)
+			cs[n++] = c;
 		double d = c - c1;
 		if (d < 0)
 			d = -d;
-		if (d > delta)
-			return c;
-		if (d != d)
-			return -1.0;
+		if (d > delta) {
+			r = c;
+			break;
+		}
+		if (d != d) {
+			r = -1.0;
+			break;
+		}
+		c1 = c;
+		series_add_term(z);
+		c = z.s;
 	}
+	if (trace != nullptr)
+		trace_search(*trace, delta, cs, n);
+	return r;
 }

@@ -428,6 +428,42 @@ zero_exp_holds(int prec)
 static_assert(zero_exp_holds(0), "10^prec <= 2^(zero_exp[prec] - 1)");
 
 /*
+ * The text of |v|, whose bits b lie outside [2^-11, top): "inf", "nan",
+ * or all zeros below 2^-zero_exp[prec]; null for a finite b >= top and
+ * for the values from 2^-zero_exp[prec] to 2^-11, which need more.
+ */
+inline char *
+fixed_edge(char *p, uint64_t b, int prec, uint64_t top)
+{
+	if (b >= inf_bits) {
+		memcpy(p, b == inf_bits ? "inf" : "nan", 3);
+		return p + 3;
+	}
+	if (b >= top || (zero_exp[prec] > 11 && b >= static_cast<uint64_t>(1023 - zero_exp[prec]) << 52))
+		return nullptr;
+	size_t n = static_cast<size_t>(prec + (prec > 0 ? 2 : 1));
+	memcpy(p, "0.00000000000000000", n);
+	return p + n;
+}
+
+/*
+ * The integer part of the |v| whose bits b lie in [2^-11, 2^63), and
+ * its fraction as *f 2^-64: both exact, since the lowest bit of such a
+ * double is at least 2^-63.
+ */
+inline uint64_t
+fixed_split(uint64_t b, uint64_t *f)
+{
+	double a;
+
+	memcpy(&a, &b, sizeof a);
+	int64_t whole = static_cast<int64_t>(a);
+	double frac = a - static_cast<double>(whole);
+	*f = static_cast<uint64_t>(static_cast<int64_t>(frac * static_cast<double>(sign_bit))) << 1;
+	return static_cast<uint64_t>(whole);
+}
+
+/*
  * v with prec decimals as "%.*f" prints it, for |v| < 2^63, infinities
  * and NaN, and prec <= 17, by the writer proven in number_text.h; at
  * most 38 bytes.  Made inline in a writer of its own for each of the
@@ -541,28 +577,56 @@ fixed_text(char *p, double v, int prec)
 		*p++ = '-';
 	b &= ~sign_bit;
 	if (b - whole_low_bits >= two63_bits - whole_low_bits) {
-		if (b >= inf_bits) {
-			memcpy(p, b == inf_bits ? "inf" : "nan", 3);
-			return p + 3;
-		}
-		if (zero_exp[prec] > 11 && b >= static_cast<uint64_t>(1023 - zero_exp[prec]) << 52)
-			return fixed_small(p, b, prec);
-		size_t n = static_cast<size_t>(prec + (prec > 0 ? 2 : 1));
-		memcpy(p, "0.00000000000000000", n);
-		return p + n;
+		char *e = fixed_edge(p, b, prec, two63_bits);
+		return e != nullptr ? e : fixed_small(p, b, prec);
 	}
-	double a;
-	memcpy(&a, &b, sizeof a);
-	int64_t whole = static_cast<int64_t>(a);
-	double frac = a - static_cast<double>(whole);
-	uint64_t i = static_cast<uint64_t>(whole);
-	uint64_t f = static_cast<uint64_t>(static_cast<int64_t>(frac * static_cast<double>(sign_bit))) << 1;
+	uint64_t f, i = fixed_split(b, &f);
 	if (prec == 0)
 		return put_whole(p, i + (f > sign_bit - (i & 1)));
 	if (i >= 10)
 		return fixed_whole(p, i, f, prec, start, v);
 	*p = static_cast<char>('0' + i);
 	return fixed_fraction(p + 1, f, prec, start, v);
+}
+
+/*
+ * fixed_text for the values it writes with no call: infinities, NaN,
+ * zeros and |v| below 2^-zero_exp[prec], and 2^-11 <= |v| < 100 whose
+ * last digits do not carry; null for the others, with bytes at p
+ * written.  prec >= 2.  Its caller is then a leaf function on its way.
+ */
+inline char *
+fixed_short(char *p, double v, int prec) __attribute__((always_inline));
+
+inline char *
+fixed_short(char *p, double v, int prec)
+{
+	constexpr uint64_t hundred_bits = 0x4059000000000000u;	/* 100.0 */
+	uint64_t b;
+
+	memcpy(&b, &v, sizeof b);
+	if (b & sign_bit)
+		*p++ = '-';
+	b &= ~sign_bit;
+	if (b - whole_low_bits >= hundred_bits - whole_low_bits)
+		return fixed_edge(p, b, prec, hundred_bits);
+	uint64_t f;
+	uint32_t i = static_cast<uint32_t>(fixed_split(b, &f));
+	if (i >= 10) {
+		put2(p, i);
+		p += 2;
+	} else
+		*p++ = static_cast<char>('0' + i);
+	*p++ = '.';
+	if ((prec & 1) != 0)
+		*p++ = static_cast<char>('0' + mul_wide(f, 10, &f));
+	p = put_pairs(p, &f, prec / 2 - 1);
+	uint32_t last = static_cast<uint32_t>(mul_wide(f, 100, &f));
+	last += f > sign_bit - (last & 1);
+	if (last == 100)
+		return nullptr;
+	put2(p, last);
+	return p + 2;
 }
 
 char *
@@ -979,36 +1043,84 @@ put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t
 	return put_line(buf, size, lf, *t);
 }
 
-int
-put_line_pair(char *buf, size_t size, const line_format &lf0, double v, number_text *t0,
-    const line_format &lf1, const number_text &t1)
+line_pair
+line_pair_of(const line_format &lf0, const line_format &lf1)
 {
-	int n0, n1;
+	line_pair lp;
+	size_t n0 = lf0.at[1], n1 = lf0.at[2] - n0, n2 = lf1.at[1], n3 = lf1.at[2] - n2;
 
-#if NUMBER_TEXT_FAST
-	size_t len1 = static_cast<size_t>(t1.len),
-	    max = static_cast<size_t>(lf0.fast_max) + lf1.at[2] + len1;
+	memset(&lp, 0, sizeof lp);
+	lp.lf0 = &lf0;
+	lp.lf1 = &lf1;
+	lp.prec0 = lf0.prec[0];
+	lp.prec1 = -2;
+	if (lf0.short_prec < 0 || lf1.short_prec < 0 || n1 + n2 > 16)
+		return lp;
+	lp.prec1 = lf1.short_prec;
+	lp.len[0] = static_cast<unsigned char>(n0);
+	lp.len[1] = static_cast<unsigned char>(n1 + n2);
+	lp.len[2] = static_cast<unsigned char>(n3);
+	memcpy(lp.piece[0], lf0.text, n0);
+	memcpy(lp.piece[1], lf0.text + n0, n1);
+	memcpy(lp.piece[1] + n1, lf1.text, n2);
+	memcpy(lp.piece[2], lf1.text + n2, n3);
+	/* The first line at its longest, the second with 16 bytes of text, 16 of scratch. */
+	lp.fast_room = static_cast<size_t>(lf0.fast_max) + n2 + n3 + 32;
+	return lp;
+}
 
-	if (lf0.short_prec >= 0 && t1.prec == lf1.short_prec && len1 <= 16 &&
-	    size >= max + 32 && plain_batch() && fast_value(v)) {
-		char *s = put_piece<true>(buf, lf0, 0), *e = put_fixed(s, v, lf0.short_prec);
-		size_t len = static_cast<size_t>(e - s);
-		e = put_piece<true>(e, lf0, 1);
-		e = put_piece<true>(e, lf1, 0);
-		memcpy(e, t1.s, 16);
-		e = put_piece<true>(e + len1, lf1, 1);
-		*e = '\0';
-		keep_text(t0, s, len, lf0.short_prec);
-		return static_cast<int>(e - buf);
-	}
-#endif
-	n0 = put_line(buf, size, lf0, v, t0);
+/* put_line_pair's lines one by one, out of its way. */
+static NOINLINE int
+pair_by_lines(char *buf, size_t size, const line_pair &lp, double v, number_text *t0,
+    const number_text &t1)
+{
+	int n0 = put_line(buf, size, *lp.lf0, v, t0), n1;
+
 	if (n0 < 0 || static_cast<size_t>(n0) >= size)
 		return -1;
-	n1 = put_line(buf + n0, size - static_cast<size_t>(n0), lf1, t1);
+	n1 = put_line(buf + n0, size - static_cast<size_t>(n0), *lp.lf1, t1);
 	if (n1 < 0 || static_cast<size_t>(n1) >= size - static_cast<size_t>(n0))
 		return -1;
 	return n0 + n1;
+}
+
+int
+put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text *t0,
+    const number_text &t1)
+{
+#if NUMBER_TEXT_FAST
+	size_t len1 = static_cast<size_t>(t1.len);
+
+	/* Before the batch's first look at the state, the lines look. */
+	if (t1.prec == lp.prec1 && len1 <= 16 && size >= lp.fast_room && text_batch_plain > 0 &&
+	    fast_value(v)) {
+		/*
+		 * The trace's precision by a writer with no call, so that
+		 * the way needs no registers saved; its other values, and
+		 * the other precisions, line by line.
+		 */
+		memcpy(buf, lp.piece[0], 16);
+		char *s = buf + lp.len[0], *e = lp.prec0 == 6 ? fixed_short(s, v, 6) : nullptr;
+		if (e == nullptr)
+			return pair_by_lines(buf, size, lp, v, t0, t1);
+		size_t len = static_cast<size_t>(e - s);
+		memcpy(e, lp.piece[1], 16);
+		e += lp.len[1];
+		memcpy(e, t1.s, 16);
+		e += len1;
+		memcpy(e, lp.piece[2], 16);
+		e += lp.len[2];
+		*e = '\0';
+		/* fixed_short's text is at most 1 + 2 + 1 + 17 bytes: 16 at a time. */
+		memcpy(t0->s, s, 16);
+		memcpy(t0->s + 16, s + 16, 16);
+		t0->s[len] = '\0';
+		t0->len = static_cast<int>(len);
+		t0->prec = lp.prec0;
+		return static_cast<int>(e - buf);
+	}
+#endif
+	return pair_by_lines(buf, size, lp, v, t0, t1);
 }
 
 int

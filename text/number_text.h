@@ -174,13 +174,32 @@ int put_line(char *buf, size_t size, const line_format &lf, const number_text &t
 int put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t);
 
 /*
- * Two lines back to back in buf: put_line(buf, size, lf0, v, t0), and
- * after it put_line(..., lf1, t1).  Returns the bytes of both, or -1
- * when either cannot be made, or made whole in size; t0 is made in any
- * case.  One call, for the lines that a loop writes as a pair.
+ * Two formats of one %f each, made ready to be put back to back as a
+ * pair: the first line with a value, whose text is kept, the second with
+ * a text.  Made once, like a line_format, from the two, which it refers
+ * to and which must outlive it.  When both are short, the pair is three
+ * pieces of at most 16 bytes: the first format's text before its %f,
+ * then its text after it with the second's before its %f, then the
+ * second's after it.
  */
-int put_line_pair(char *buf, size_t size, const line_format &lf0, double v, number_text *t0,
-    const line_format &lf1, const number_text &t1);
+struct line_pair {
+	const line_format *lf0, *lf1;
+	signed char prec0, prec1;	/* the precisions; prec1 -2: no short way */
+	unsigned char len[3];	/* the pieces' lengths */
+	size_t fast_room;	/* the room the short way needs */
+	char piece[3][16];
+};
+
+line_pair line_pair_of(const line_format &lf0, const line_format &lf1);
+
+/*
+ * Two lines back to back in buf: put_line(buf, size, *lp.lf0, v, t0),
+ * and after it put_line(..., *lp.lf1, t1).  Returns the bytes of both,
+ * or -1 when either cannot be made, or made whole in size; t0 is made
+ * in any case.  One call, for the lines that a loop writes as a pair.
+ */
+int put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text *t0,
+    const number_text &t1);
 
 /*
  * The real number that the whole token s[0..n) spells, into *v: true when

@@ -1455,8 +1455,9 @@ TEST_P(LineShape, AsTheCRuntime)
 			number_text_of(t, y, then.prec[0]);
 			std::string want = runtime_text(s.fmt, x) + runtime_text(s.then, y),
 			    text0 = runtime_text("%.*f", lf.prec[0], x);
+			const line_pair lp = line_pair_of(lf, then);
 			auto put = [&](char *b, std::size_t n, number_text *t0) {
-				return put_line_pair(b, n, lf, x, t0, then, t);
+				return put_line_pair(b, n, lp, x, t0, t);
 			};
 			std::size_t n = want.size(), r = static_cast<std::size_t>(gen.rng()() % (n + 1));
 			if (k % 64 == 0) {
