@@ -22,23 +22,20 @@ trace_open(trace_sink *t)
 	return true;
 }
 
-/* t.p past the n bytes of lines made there, or, when n is not so, t bad. */
-static inline void
-trace_took(trace_sink &t, int n, ptrdiff_t max)
-{
-	if (n > 0 && n < max)
-		t.p += n;
-	else
-		t.bad = true;
-}
-
-/* The line of lf with the values a, put at t.p. */
+/* The line of lf with the values a, put at t.p, and t.p past it. */
 template <typename... A>
 static inline void
 trace_line(trace_sink &t, const line_format &lf, const A &...a)
 {
-	if (!t.bad)
-		trace_took(t, put_line(t.p, text_line_max, lf, a...), text_line_max);
+	int n;
+
+	if (t.bad)
+		return;
+	n = put_line(t.p, text_line_max, lf, a...);
+	if (n > 0 && n < text_line_max)
+		t.p += n;
+	else
+		t.bad = true;
 }
 
 /*
@@ -52,16 +49,32 @@ static void
 trace_search(trace_sink &t, double delta, const double *c, int n)
 {
 	number_text text[2];
-	int k = 0;	/* text[k] is the last CosN's */
 
 	if (!trace_open(&t))
 		return;
 	trace_line(t, dashes);
 	trace_line(t, detla, delta);
-	number_text_of(text[k], 0.0, cosn.prec[0]);
-	for (int j = 0; j < n && trace_open(&t); j++, k ^= 1)
-		trace_took(t, put_line_pair(t.p, trace_room, step, c[j], &text[k ^ 1], text[k]),
-		    trace_room);
+	number_text_of(text[0], 0.0, cosn.prec[0]);
+	/* The pairs with t's room at hand, given back to t to ask for more. */
+	number_text *last = &text[0], *next = &text[1];
+	char *p = t.p, *end = t.end;
+	for (int j = 0; j < n && !t.bad; j++) {
+		if (end - p < trace_room) {
+			t.p = p;
+			t.more(t);
+			p = t.p;
+			end = t.end;
+		}
+		int m = put_line_pair(p, trace_room, step, c[j], next, *last);
+		if (m > 0 && m < trace_room)
+			p += m;
+		else
+			t.bad = true;
+		number_text *tmp = last;
+		last = next;
+		next = tmp;
+	}
+	t.p = p;
 }
 
 /*

@@ -618,6 +618,27 @@ fixed_short(char *p, double v, int prec)
 	} else
 		*p++ = static_cast<char>('0' + i);
 	*p++ = '.';
+	if (prec == 6) {
+		/*
+		 * q = floor(f 10^6) by one product, rounded to even on its
+		 * exact rest, as number_text.h proves; its six digits by
+		 * products exact for q < 10^8: 109951163 = ceil(2^40 /
+		 * 10^4) exceeds 2^40 / 10^4 by less than 2^40 / 10^12, so
+		 * q * 109951163 >> 40 is q / 10^4 (the quotient is at most
+		 * q / 10^12 < 10^-4 too large, the fraction of q / 10^4 at
+		 * most 1 - 10^-4); n * 5243 >> 19 is n / 100 for n < 43699.
+		 */
+		uint64_t rest, q = mul_wide(f, 1000000, &rest);
+		q += rest > sign_bit - (q & 1);
+		if (q == 1000000)
+			return nullptr;
+		uint32_t hi = static_cast<uint32_t>(q * 109951163 >> 40),
+		    lo = static_cast<uint32_t>(q) - hi * 10000, mid = lo * 5243 >> 19;
+		put2(p, hi);
+		put2(p + 2, mid);
+		put2(p + 4, lo - mid * 100);
+		return p + 6;
+	}
 	if ((prec & 1) != 0)
 		*p++ = static_cast<char>('0' + mul_wide(f, 10, &f));
 	p = put_pairs(p, &f, prec / 2 - 1);
@@ -1092,15 +1113,15 @@ put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text
 	size_t len1 = static_cast<size_t>(t1.len);
 
 	/* Before the batch's first look at the state, the lines look. */
-	if (t1.prec == lp.prec1 && len1 <= 16 && size >= lp.fast_room && text_batch_plain > 0 &&
-	    fast_value(v)) {
+	if (lp.prec0 == 6 && t1.prec == lp.prec1 && len1 <= 16 && size >= lp.fast_room &&
+	    text_batch_plain > 0) {
 		/*
 		 * The trace's precision by a writer with no call, so that
 		 * the way needs no registers saved; its other values, and
 		 * the other precisions, line by line.
 		 */
 		memcpy(buf, lp.piece[0], 16);
-		char *s = buf + lp.len[0], *e = lp.prec0 == 6 ? fixed_short(s, v, 6) : nullptr;
+		char *s = buf + lp.len[0], *e = fixed_short(s, v, 6);
 		if (e == nullptr)
 			return pair_by_lines(buf, size, lp, v, t0, t1);
 		size_t len = static_cast<size_t>(e - s);
