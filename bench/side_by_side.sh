@@ -3,10 +3,12 @@
 # that both see the same machine, and prints the median time and the peak
 # memory of each and the ratio of the medians; then, when valgrind is
 # there, the instructions of one run of each, counted by callgrind.
-# Usage: bench/side_by_side.sh OLD NEW [cases] [runs] [kind]
+# Usage: bench/side_by_side.sh OLD NEW [cases] [runs] [kind] [out]
 #   kind: typical (three type-1 cases to one short search; the default)
 #         mixed   (half type 1, half short searches)
 #         trace   (every case a full search, tolerance 1 or inf)
+#   out:  null (standard output to /dev/null; the default) or file (to a
+#         file beside the batch, written anew by each run)
 # Defaults: 200000 cases, 11 runs.
 set -euo pipefail
 old=$(realpath "$1")
@@ -14,6 +16,12 @@ new=$(realpath "$2")
 n=${3:-200000}
 runs=${4:-11}
 kind=${5:-typical}
+out=${6:-null}
+case $out in
+null) sink=/dev/null ;;
+file) sink=stdout.txt ;;
+*) echo "side_by_side.sh: out is null or file, not $out" >&2; exit 2 ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -31,7 +39,7 @@ awk -v n="$n" -v kind="$kind" 'BEGIN {
 # run PROG: prints "seconds peak-KiB" of one run.
 run() {
   local t0=$EPOCHREALTIME
-  (cd "$work" && /usr/bin/time -f "%M" -o rss "$1" > /dev/null)
+  (cd "$work" && /usr/bin/time -f "%M" -o rss "$1" > "$sink")
   local t1=$EPOCHREALTIME
   echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') $(cat "$work/rss")"
 }
@@ -44,7 +52,7 @@ median() { sort -n "$1" | awk '{ t[NR] = $1; m = $2 > m ? $2 : m }
   END { printf "%.3f %d\n", t[int((NR + 1) / 2)], m }'; }
 read -r to mo < <(median "$work/old")
 read -r tn mn < <(median "$work/new")
-echo "old: ${to} s, peak ${mo} KiB; new: ${tn} s, peak ${mn} KiB ($n $kind cases, median of $runs)"
+echo "old: ${to} s, peak ${mo} KiB; new: ${tn} s, peak ${mn} KiB ($n $kind cases, median of $runs, standard output to $out)"
 awk -v a="$to" -v b="$tn" 'BEGIN { printf "new / old = %.3f\n", b / a }'
 
 # instructions PROG: the instructions of one run, by callgrind.
