@@ -206,7 +206,8 @@ look_real(char *tok, size_t len, const token &t, double &v)
 
 /*
  * The three fields of a case, when they lie in the bytes read and each
- * reads as it should: taken, and the reader moved past them.  False
+ * reads as it should: taken, and the reader moved past them.  In the
+ * plain state a short number is read on short_real's path.  False
  * leaves the reader as it was, for read_case to read them one by one and
  * say what is wrong.  No read is made meanwhile: the stop is looked at
  * once.
@@ -218,16 +219,26 @@ look_case(case_reader &r, case_fields &c)
 	token t;
 	char *tok;
 	size_t len;
+	unsigned small;
+	bool fast;
 
 	if (*r.stop)
 		return false;
 	look_start(r, k);
-	if (!look_token(r, k, t.d, t.plain, tok, len) || int_of(tok, t, c.type) != int_ok)
+	if (look_small(k, small))
+		c.type = static_cast<int32_t>(small);
+	else if (!look_token(r, k, t.d, t.plain, tok, len) || int_of(tok, t, c.type) != int_ok)
 		return false;
 	c.type_line = k.where;
-	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.x))
+	fast = text_batch_plain > 0;
+	if (!(fast && look_short_real(k, c.x)) &&
+	    (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.x)))
 		return false;
-	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.param))
+	/* One or two digits are read exactly, as read_real reads them on its fast path. */
+	if (fast && look_small(k, small))
+		c.param = small;
+	else if (!(fast && look_short_real(k, c.param)) &&
+	    (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.param)))
 		return false;
 	look_commit(r, k);
 	return true;

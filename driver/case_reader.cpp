@@ -48,7 +48,7 @@ fill(case_reader &r)
 
 	if (r.pos == r.end) {
 		r.pos = r.end = 0;
-		r.buf[0] = '\0';
+		memset(r.buf, 0, block_pad);
 	}
 	for (;;) {
 		if (r.ended || *r.stop)
@@ -76,7 +76,7 @@ fill(case_reader &r)
 	}
 #endif
 	r.end += static_cast<size_t>(n);
-	r.buf[r.end] = '\0';
+	memset(r.buf + r.end, 0, block_pad);
 	return true;
 }
 
@@ -106,33 +106,44 @@ stream_end(case_reader &r)
 
 /*
  * The rest of a token that reaches the end of the bytes read: its first
- * bytes go to held, and the rest follow from the next reads.
+ * bytes, at most token_max, are moved to the start of buf, and the rest
+ * read after them, in the room that leaves.
  */
 static read_result
-read_held(case_reader &r, size_t start)
+read_cut(case_reader &r, size_t start)
 {
+	size_t i = r.end - start;
 	int c;
 
-	r.len = r.end - start;
-	memcpy(r.held, r.buf + start, r.len);
-	r.tok = r.held;
-	r.pos = r.end;
-	for (;;) {
-		if (r.pos == r.end && !fill(r)) {
-			if (r.fault || *r.stop)
+	memmove(r.buf, r.buf + start, i);
+	memset(r.buf + i, 0, block_pad);
+	r.tok = r.buf;
+	r.pos = 0;
+	r.end = i;
+	for (;; i++) {
+		if (i == r.end && !fill(r)) {
+			if (r.fault || *r.stop) {
+				r.pos = r.end;
 				return stream_end(r);
+			}
 			break;
 		}
-		c = static_cast<unsigned char>(r.buf[r.pos++]);
+		c = static_cast<unsigned char>(r.buf[i]);
 		if (case_space(c)) {
 			take_space(r, c);
-			break;
+			r.buf[i] = '\0';
+			r.len = i;
+			r.pos = i + 1;
+			return read_ok;
 		}
-		if (r.len == token_max)
+		if (i == token_max) {
+			r.len = token_max;
+			r.pos = i + 1;
 			return read_long;
-		r.held[r.len++] = static_cast<char>(c);
+		}
 	}
-	r.held[r.len] = '\0';
+	r.len = i;
+	r.pos = i;
 	return read_ok;
 }
 
@@ -170,7 +181,7 @@ read_token_slow(case_reader &r)
 		return read_long;
 	}
 	if (i == r.end)
-		return read_held(r, start);
+		return read_cut(r, start);
 	r.tok = r.buf + start;
 	r.len = i - start;
 	take_space(r, static_cast<unsigned char>(r.buf[i]));
@@ -201,10 +212,9 @@ reader_start(case_reader &r, FILE *fp, const volatile sig_atomic_t *stop)
 	r.ended = r.fault = false;
 	r.errnum = 0;
 	r.pos = r.end = 0;
-	r.buf[0] = '\0';
-	r.tok = r.held;
+	memset(r.buf, 0, block_pad);
+	r.tok = r.buf;
 	r.len = 0;
-	r.held[0] = '\0';
 	/* A mark may come a byte at a time, from a pipe. */
 	while (r.end < 3 && memcmp(r.buf, bom, r.end) == 0 && (got = fill(r)))
 		;

@@ -25,13 +25,17 @@ enum read_result {
 	read_stop	/* a stop was asked for */
 };
 
-/* The reader's own block: the bytes of one read. */
-enum { block_size = 1 << 16 };
+/*
+ * The reader's own block: the bytes of one read, and after them NULs:
+ * buf[end] ends every scan of them, and the rest let a scan load 8 bytes
+ * at any byte up to buf[end].
+ */
+enum { block_size = 1 << 16, block_pad = 8 };
 
 /*
  * A token lies in buf, followed by a NUL written over the byte that ended
- * it; one that a refill cuts in two is copied to held.  buf[end] is a NUL
- * too, which ends every scan of the bytes read.
+ * it; one that a refill cuts in two is moved to the start of buf first,
+ * and the rest read after it.
  */
 struct case_reader {
 	FILE *fp;
@@ -47,8 +51,7 @@ struct case_reader {
 	size_t pos, end;	/* the bytes not yet looked at: buf[pos..end) */
 	const char *tok;	/* the token that read_token gave last */
 	size_t len;		/* the token's length; it may hold NULs */
-	char held[token_max + 1];
-	char buf[block_size + 1];
+	char buf[block_size + block_pad];
 };
 
 /*
@@ -103,6 +106,38 @@ look_start(const case_reader &r, lookahead &k)
 }
 
 /*
+ * The white space from k.p, its lines counted into line, and last the
+ * byte before where it stops: returns the byte after it.
+ */
+inline char *
+look_skip(const lookahead &k, uint64_t &line, int &last)
+{
+	char *p = k.p;
+	int c;
+
+	line = k.line;
+	last = k.last;
+	for (; case_space(c = static_cast<unsigned char>(*p)); p++) {
+		line += ends_line(c, last);
+		last = c;
+	}
+	return p;
+}
+
+/* Moves k past a token on line that the space at s ends, and past the space. */
+inline void
+look_take(lookahead &k, char *s, uint64_t line)
+{
+	int c = static_cast<unsigned char>(*s);
+
+	k.where = line;
+	/* After a token byte, a CR or an LF ends a line. */
+	k.line = line + (case_class[c] >> 1);
+	k.last = c;
+	k.p = s + 1;
+}
+
+/*
  * The next token, [tok, tok + len), when it lies in the bytes read, ended
  * there by a space, which is passed too, and is at most token_max bytes;
  * it is scanned as a plain decimal into d, and plain says whether d is
@@ -115,15 +150,11 @@ inline bool
 look_token(const case_reader &r, lookahead &k, decimal_scan &d, bool &plain,
     char *&tok, size_t &len)
 {
-	char *p = k.p, *s;
-	uint64_t line = k.line;
-	int c, last = k.last;
+	uint64_t line;
+	int c, last;
+	char *p = look_skip(k, line, last), *s;
 
-	for (; case_space(c = static_cast<unsigned char>(*p)); p++) {
-		line += ends_line(c, last);
-		last = c;
-	}
-	s = const_cast<char *>(scan_decimal(p, d));
+	s = const_cast<char *>(scan_decimal_wide(p, d));
 	c = static_cast<unsigned char>(*s);
 	/* A plain decimal of 1 to 19 digits takes at most 21 bytes. */
 	if (!case_space(c) || d.digits - 1 >= 19) {
@@ -137,11 +168,56 @@ look_token(const case_reader &r, lookahead &k, decimal_scan &d, bool &plain,
 		plain = true;
 	tok = p;
 	len = static_cast<size_t>(s - p);
-	k.where = line;
-	/* After a token byte, a CR or an LF ends a line. */
-	k.line = line + (case_class[c] >> 1);
-	k.last = c;
-	k.p = s + 1;
+	look_take(k, s, line);
+	return true;
+}
+
+/*
+ * The next token, when it lies in the bytes read and is one or two
+ * digits: their value into v, and k moved past it.  False, with k where
+ * it stood, for any other: look_token then takes it.
+ */
+inline bool
+look_small(lookahead &k, unsigned &v)
+{
+	uint64_t line;
+	int last;
+	char *p = look_skip(k, line, last);
+	unsigned c = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+	unsigned d = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+
+	if (c >= 10)
+		return false;
+	if (d < 10) {
+		c = c * 10 + d;
+		p++;
+	}
+	if (!case_space(static_cast<unsigned char>(p[1])))
+		return false;
+	v = c;
+	look_take(k, p + 1, line);
+	return true;
+}
+
+/*
+ * The next token, when it lies in the bytes read and is a number that
+ * short_real reads: its value into v, and k moved past it.  False, with
+ * k where it stood, for any other, and v perhaps set: look_token then
+ * takes it.
+ */
+inline bool look_short_real(lookahead &k, double &v) __attribute__((always_inline));
+
+inline bool
+look_short_real(lookahead &k, double &v)
+{
+	uint64_t line;
+	int last;
+	char *p = look_skip(k, line, last);
+	char *s = const_cast<char *>(short_real(p, &v));
+
+	if (s == nullptr || !case_space(static_cast<unsigned char>(*s)))
+		return false;
+	look_take(k, s, line);
 	return true;
 }
 

@@ -15,7 +15,8 @@ cos_N(double x, int32_t n)
 {
 	series_sum z = series_start(x);
 
-	for (int32_t i = 0; i < n && z.s == z.s; i++)
-		series_add_term(z);
+	/* z.k - 1 terms added. */
+	while (z.k <= n && series_add_term(z))
+		;
 	return z.s;
 }

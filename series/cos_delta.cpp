@@ -4,6 +4,7 @@
 
 #include "mingw_stdio.h"
 
+
 /* The trace's lines, made ready before main, with no guard at each use. */
 static const line_format dashes = line_format_of("-------------\n"),
     detla = line_format_of("Detla: %lf\n"),
@@ -45,7 +46,7 @@ trace_line(trace_sink &t, const line_format &lf, const A &...a)
  * bitwise the CosN before, and that CosN's text serves for it (at the
  * first iteration, the text of 0 made with the header).
  */
-static void
+static NOINLINE void
 trace_search(trace_sink &t, double delta, const double *c, int n)
 {
 	number_text text[2];
@@ -58,7 +59,7 @@ trace_search(trace_sink &t, double delta, const double *c, int n)
 	/* The pairs with t's room at hand, given back to t to ask for more. */
 	number_text *last = &text[0], *next = &text[1];
 	char *p = t.p, *end = t.end;
-	for (int j = 0; j < n && !t.bad; j++) {
+	for (int j = 0; j < n; j++) {
 		if (end - p < trace_room) {
 			t.p = p;
 			t.more(t);
@@ -66,10 +67,11 @@ trace_search(trace_sink &t, double delta, const double *c, int n)
 			end = t.end;
 		}
 		int m = put_line_pair(p, trace_room, step, c[j], next, *last);
-		if (m > 0 && m < trace_room)
-			p += m;
-		else
+		if (m <= 0 || m >= trace_room) {
 			t.bad = true;
+			break;
+		}
+		p += m;
 		number_text *tmp = last;
 		last = next;
 		next = tmp;

@@ -5,8 +5,8 @@
  *
  * The carried values round exactly as the term-by-term evaluation does:
  * x^(e+2) is the power chain for x^e followed by two more products by x,
- * and (e+2)! mod 2^32 is e! mod 2^32 times (e+1)(e+2), since products
- * modulo 2^32 commute.
+ * and the denominators, e! mod 2^32 read as a signed 32-bit value, are a
+ * fixed sequence, exact as doubles, which series_divisor holds.
  */
 #ifndef SERIES_SUM_H
 #define SERIES_SUM_H
@@ -17,39 +17,59 @@ struct series_sum {
 	double x;
 	double s;		/* the sum so far */
 	double p;		/* x^e by the power chain */
-	uint32_t f;	/* e! mod 2^32 */
-	int32_t e;		/* the exponent of the last term */
+	int32_t k;		/* e / 2, for the exponent e of the last term */
+};
+
+/*
+ * series_divisor[k] is (2k)! mod 2^32 read as a signed 32-bit value,
+ * the denominator of the term of degree 2k, exactly.  From 34! on, which
+ * holds the factor 2 exactly 32 times, it is 0.  Callers stop at k = 18:
+ * see series_add_term.
+ */
+enum { series_k_max = 18 };
+
+constexpr double series_divisor[series_k_max + 1] = {
+	1.0, 2.0, 24.0, 720.0, 40320.0, 3628800.0, 479001600.0,
+	1278945280.0, 2004189184.0, -898433024.0, -2102132736.0, -522715136.0,
+	-775946240.0, -1853882368.0, -1375731712.0, 1409286144.0,
+	-2147483648.0, 0.0, 0.0,
 };
 
 /* The two-term value 1 - x^2/2!, that is cos_N(x, 0). */
 inline series_sum
 series_start(double x)
 {
-	series_sum z{x, 0.0, x * x, 2, 2};
+	series_sum z{x, 0.0, x * x, 1};
 	z.s = 1.0 - z.p / 2.0;
 	return z;
 }
 
 /*
  * Adds the next term, (-1)^(e/2) x^e / e! with the wrapped e!, to the
- * sum.  A NaN term becomes the sum, which is what IEEE arithmetic gives
- * for s +- NaN; it is written so because a compiler may turn s - t into
- * s + (-t), which flips the sign of a NaN and prints "nan" for "-nan".
- * Callers stop once the sum is NaN, which bounds e (see cos_N).
+ * sum; true while the sum is a number.  A NaN term becomes the sum,
+ * which is what IEEE arithmetic gives for s +- NaN; it is written so
+ * because a compiler may turn s - t into s + (-t), which flips the sign
+ * of a NaN and prints "nan" for "-nan".  s +- t is NaN when t is, so
+ * that one test of the sum finds both.
+ *
+ * Callers stop once the sum is NaN, and so k never passes 18: x^e is
+ * +0 to +inf, or NaN, for every even e, so the terms of degree 34 and
+ * 36, over 0, are +inf or NaN.  The first, subtracted, leaves -inf or
+ * NaN (from +inf or NaN), and the second, added, NaN.
  */
-inline void
+inline bool
 series_add_term(series_sum &z)
 {
-	z.e += 2;
+	z.k++;
 	z.p = z.p * z.x * z.x;
-	z.f *= static_cast<uint32_t>(z.e - 1) * static_cast<uint32_t>(z.e);
-	double t = z.p / static_cast<double>(static_cast<int32_t>(z.f));
-	if (t != t)
-		z.s = t;
-	else if (z.e % 4 == 0)
-		z.s += t;
-	else
-		z.s -= t;
+	double t = z.p / series_divisor[z.k];
+	double s = (z.k & 1) != 0 ? z.s - t : z.s + t;
+	if (s == s) {
+		z.s = s;
+		return true;
+	}
+	z.s = t != t ? t : s;
+	return false;
 }
 
 #endif

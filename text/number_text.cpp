@@ -159,7 +159,7 @@ put_u32_pairs(char *p, uint32_t u, int j)
 }
 
 /* u in decimal; returns the end. */
-char *
+inline char *
 put_u32(char *p, uint32_t u)
 {
 	if (u < 10000) {
@@ -239,11 +239,6 @@ cut(char *buf, size_t size, const char *line, int n)
 	return n;
 }
 
-#if defined(__GNUC__)
-#define NOINLINE __attribute__((noinline))
-#else
-#define NOINLINE
-#endif
 
 bool
 is_digit(char c)
@@ -315,7 +310,7 @@ plain_batch()
 }
 
 /* v in decimal, as "%d" prints it, INT_MIN included; at most 11 bytes. */
-char *
+inline char *
 put_int(char *p, int v)
 {
 	unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
@@ -467,8 +462,13 @@ fixed_split(uint64_t b, uint64_t *f)
  * v with prec decimals as "%.*f" prints it, for |v| < 2^63, infinities
  * and NaN, and prec <= 17, by the writer proven in number_text.h; at
  * most 38 bytes.  Made inline in a writer of its own for each of the
- * program's precisions, in which prec is a constant.
+ * program's precisions, in which prec is a constant.  The leaf one
+ * calls nothing, for a caller that then needs no registers saved: it
+ * takes any v, and gives null for the texts that need a call (a finite
+ * |v| >= 2^63, below 2^-11 but not all zeros, an integer part of 2^32
+ * or more, or a carry into all 9s), which the caller makes otherwise.
  */
+template <bool leaf>
 inline char *
 fixed_text(char *p, double v, int prec) __attribute__((always_inline));
 
@@ -495,13 +495,12 @@ fixed_small(char *p, uint64_t b, int prec)
 }
 
 /*
- * The text [start, end) of v, an optional '-', digits and a '.', with 1
- * added to the last digit before at by the carry of school; returns end.
- * When the digits before at are all 9s the text grows, and is
- * fixed_other's.
+ * The text from start to at of v, an optional '-', digits and a '.',
+ * with 1 added to its last digit by the carry of school: false when
+ * those digits are all 9s, and the text grows.
  */
-NOINLINE char *
-fixed_carry(char *start, char *at, char *end, double v, int prec)
+inline bool
+carry_digits(char *start, char *at)
 {
 	for (char *d = at; d != start;) {
 		char c = *--d;
@@ -511,24 +510,62 @@ fixed_carry(char *start, char *at, char *end, double v, int prec)
 			if (c == '-')
 				break;
 			*d = static_cast<char>(c + 1);
-			return end;
+			return true;
 		}
 	}
-	return fixed_other(start, v, prec);
+	return false;
 }
 
+/*
+ * The text [start, end) of v, with carry_digits before at; returns end.
+ * When the digits before at are all 9s the text is fixed_other's.
+ */
+NOINLINE char *
+fixed_carry(char *start, char *at, char *end, double v, int prec)
+{
+	return carry_digits(start, at) ? end : fixed_other(start, v, prec);
+}
+
+template <bool leaf>
 inline char *
 fixed_fraction(char *p, uint64_t f, int prec, char *start, double v) __attribute__((always_inline));
 
 /*
  * The '.' and prec >= 1 decimals of the fraction f 2^-64 at p, peeled
  * from f, with the carry of fixed_carry when the last digits round up
- * to 100 (10); returns the end.
+ * to 100 (10); returns the end.  The leaf one gives null for a carry
+ * into a text of all 9s.
  */
+template <bool leaf>
 inline char *
 fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 {
 	*p++ = '.';
+	if (prec == 6) {
+		/*
+		 * q = floor(f 10^6) by one product, rounded to even on its
+		 * exact rest, as number_text.h proves; its six digits by
+		 * products exact for q < 10^8: 109951163 = ceil(2^40 /
+		 * 10^4) exceeds 2^40 / 10^4 by less than 2^40 / 10^12, so
+		 * q * 109951163 >> 40 is q / 10^4 (the quotient is at most
+		 * q / 10^12 < 10^-4 too large, the fraction of q / 10^4 at
+		 * most 1 - 10^-4); n * 5243 >> 19 is n / 100 for n < 43699.
+		 */
+		uint64_t rest, q = mul_wide(f, 1000000, &rest);
+		q += rest > sign_bit - (q & 1);
+		if (q == 1000000) {
+			memcpy(p, "000000", 6);
+			if (leaf)
+				return carry_digits(start, p) ? p + 6 : nullptr;
+			return fixed_carry(start, p, p + 6, v, prec);
+		}
+		uint32_t hi = static_cast<uint32_t>(q * 109951163 >> 40),
+		    lo = static_cast<uint32_t>(q) - hi * 10000, mid = lo * 5243 >> 19;
+		put2(p, hi);
+		put2(p + 2, mid);
+		put2(p + 4, lo - mid * 100);
+		return p + 6;
+	}
 	if (prec > 1 && (prec & 1) != 0)
 		*p++ = static_cast<char>('0' + mul_wide(f, 10, &f));
 	p = put_pairs(p, &f, prec / 2 - 1);
@@ -540,7 +577,10 @@ fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 			*p = '0';
 		else
 			put2(p, 0);
-		return fixed_carry(start, p, p + (unit == 10 ? 1 : 2), v, prec);
+		char *end = p + (unit == 10 ? 1 : 2);
+		if (leaf)
+			return carry_digits(start, p) ? end : nullptr;
+		return fixed_carry(start, p, end, v, prec);
 	}
 	if (unit == 10) {
 		*p = static_cast<char>('0' + last);
@@ -557,15 +597,16 @@ fixed_whole(char *p, uint64_t i, uint64_t f, int prec, char *start, double v)
 	p = put_decimal(p, i);
 	switch (prec) {
 	case 3:
-		return fixed_fraction(p, f, 3, start, v);
+		return fixed_fraction<false>(p, f, 3, start, v);
 	case 6:
-		return fixed_fraction(p, f, 6, start, v);
+		return fixed_fraction<false>(p, f, 6, start, v);
 	case 12:
-		return fixed_fraction(p, f, 12, start, v);
+		return fixed_fraction<false>(p, f, 12, start, v);
 	}
-	return fixed_fraction(p, f, prec, start, v);
+	return fixed_fraction<false>(p, f, prec, start, v);
 }
 
+template <bool leaf>
 inline char *
 fixed_text(char *p, double v, int prec)
 {
@@ -573,105 +614,49 @@ fixed_text(char *p, double v, int prec)
 	uint64_t b;
 
 	memcpy(&b, &v, sizeof b);
-	if (b & sign_bit)
-		*p++ = '-';
+	*p = '-';
+	p += b >> 63;
 	b &= ~sign_bit;
 	if (b - whole_low_bits >= two63_bits - whole_low_bits) {
 		char *e = fixed_edge(p, b, prec, two63_bits);
-		return e != nullptr ? e : fixed_small(p, b, prec);
+		return e != nullptr || leaf ? e : fixed_small(p, b, prec);
 	}
 	uint64_t f, i = fixed_split(b, &f);
 	if (prec == 0)
-		return put_whole(p, i + (f > sign_bit - (i & 1)));
-	if (i >= 10)
-		return fixed_whole(p, i, f, prec, start, v);
-	*p = static_cast<char>('0' + i);
-	return fixed_fraction(p + 1, f, prec, start, v);
-}
-
-/*
- * fixed_text for the values it writes with no call: infinities, NaN,
- * zeros and |v| below 2^-zero_exp[prec], and 2^-11 <= |v| < 100 whose
- * last digits do not carry; null for the others, with bytes at p
- * written.  prec >= 2.  Its caller is then a leaf function on its way.
- */
-inline char *
-fixed_short(char *p, double v, int prec) __attribute__((always_inline));
-
-inline char *
-fixed_short(char *p, double v, int prec)
-{
-	constexpr uint64_t hundred_bits = 0x4059000000000000u;	/* 100.0 */
-	uint64_t b;
-
-	memcpy(&b, &v, sizeof b);
-	if (b & sign_bit)
-		*p++ = '-';
-	b &= ~sign_bit;
-	if (b - whole_low_bits >= hundred_bits - whole_low_bits)
-		return fixed_edge(p, b, prec, hundred_bits);
-	uint64_t f;
-	uint32_t i = static_cast<uint32_t>(fixed_split(b, &f));
-	if (i >= 10) {
-		put2(p, i);
-		p += 2;
-	} else
-		*p++ = static_cast<char>('0' + i);
-	*p++ = '.';
-	if (prec == 6) {
-		/*
-		 * q = floor(f 10^6) by one product, rounded to even on its
-		 * exact rest, as number_text.h proves; its six digits by
-		 * products exact for q < 10^8: 109951163 = ceil(2^40 /
-		 * 10^4) exceeds 2^40 / 10^4 by less than 2^40 / 10^12, so
-		 * q * 109951163 >> 40 is q / 10^4 (the quotient is at most
-		 * q / 10^12 < 10^-4 too large, the fraction of q / 10^4 at
-		 * most 1 - 10^-4); n * 5243 >> 19 is n / 100 for n < 43699.
-		 */
-		uint64_t rest, q = mul_wide(f, 1000000, &rest);
-		q += rest > sign_bit - (q & 1);
-		if (q == 1000000)
-			return nullptr;
-		uint32_t hi = static_cast<uint32_t>(q * 109951163 >> 40),
-		    lo = static_cast<uint32_t>(q) - hi * 10000, mid = lo * 5243 >> 19;
-		put2(p, hi);
-		put2(p + 2, mid);
-		put2(p + 4, lo - mid * 100);
-		return p + 6;
+		return leaf ? nullptr : put_whole(p, i + (f > sign_bit - (i & 1)));
+	if (i < 10) {
+		*p = static_cast<char>('0' + i);
+		return fixed_fraction<leaf>(p + 1, f, prec, start, v);
 	}
-	if ((prec & 1) != 0)
-		*p++ = static_cast<char>('0' + mul_wide(f, 10, &f));
-	p = put_pairs(p, &f, prec / 2 - 1);
-	uint32_t last = static_cast<uint32_t>(mul_wide(f, 100, &f));
-	last += f > sign_bit - (last & 1);
-	if (last == 100)
+	if (!leaf)
+		return fixed_whole(p, i, f, prec, start, v);
+	if (i > UINT32_MAX)
 		return nullptr;
-	put2(p, last);
-	return p + 2;
+	return fixed_fraction<leaf>(put_u32(p, static_cast<uint32_t>(i)), f, prec, start, v);
 }
 
 char *
 put_fixed3(char *p, double v)
 {
-	return fixed_text(p, v, 3);
+	return fixed_text<false>(p, v, 3);
 }
 
 char *
 put_fixed6(char *p, double v)
 {
-	return fixed_text(p, v, 6);
+	return fixed_text<false>(p, v, 6);
 }
 
 char *
 put_fixed12(char *p, double v)
 {
-	return fixed_text(p, v, 12);
+	return fixed_text<false>(p, v, 12);
 }
 
 char *
 put_fixed_any(char *p, double v, int prec)
 {
-	return fixed_text(p, v, prec);
+	return fixed_text<false>(p, v, prec);
 }
 
 inline char *
@@ -848,6 +833,10 @@ number_bytes(const char *s, size_t n)
 
 int text_batch_plain = -1;
 
+const uint64_t text_pow10_u64[9] = {
+	1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+};
+
 const double text_pow10[23] = {
 	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
 	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
@@ -928,11 +917,21 @@ line_format_of(const char *fmt)
 	lf.fast_max = len + max;
 	lf.short_pieces = longest <= 16 && len - lf.at[lf.nconv] <= 16;
 	lf.short_prec = lf.sig == sig_f && lf.short_pieces ? lf.prec[0] : -2;
+	lf.d3f12_least = SIZE_MAX;
+	if (lf.sig == sig_dff && lf.short_pieces && len - lf.at[3] < 16 && lf.prec[1] == 3 &&
+	    lf.prec[2] == 12) {
+		for (int j = 0; j <= 3; j++) {
+			lf.len[j] = static_cast<unsigned char>(lf.at[j + 1] - lf.at[j]);
+			memcpy(lf.piece[j], lf.text + lf.at[j], 16);
+		}
+		lf.d3f12_least = text_line_max - 1;
+	}
 	return lf;
 refused:
 	memset(&lf, 0, sizeof lf);
 	lf.fmt = fmt;
 	lf.short_prec = -2;
+	lf.d3f12_least = SIZE_MAX;
 	return lf;
 }
 
@@ -976,8 +975,9 @@ put_line(char *buf, size_t size, const line_format &lf, double v)
 	return library_line(buf, size, lf.fmt, v);
 }
 
-int
-put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b)
+/* put_line of a %d %f %f line, for any size and state. */
+static NOINLINE int
+put_dff(char *buf, size_t size, const line_format &lf, int i, double a, double b)
 {
 	if (lf.sig != sig_dff)
 		return -1;
@@ -1000,6 +1000,38 @@ put_line(char *buf, size_t size, const line_format &lf, int i, double a, double 
 	}
 #endif
 	return library_line(buf, size, lf.fmt, i, a, b);
+}
+
+/*
+ * A d3f12 line with size of text_line_max or more, in the plain state,
+ * is made here by one move of 16 bytes for each piece, the last with
+ * the NUL after it, and writers inlined that call nothing, so that no
+ * register needs saving for them.  Any such line, its NUL included,
+ * fits in text_line_max bytes, and its scratch too when the writers
+ * take it, so that when they do not, put_dff makes the same bytes with
+ * that size; any other line is put_dff's.
+ */
+int
+put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b)
+{
+#if NUMBER_TEXT_FAST
+	if (size > lf.d3f12_least && text_batch_plain == 1) {
+		char *e = buf + lf.len[0];
+		memcpy(buf, lf.piece[0], 16);
+		e = put_int(e, i);
+		memcpy(e, lf.piece[1], 16);
+		e = fixed_text<true>(e + lf.len[1], a, 3);
+		if (e == nullptr)
+			return put_dff(buf, text_line_max, lf, i, a, b);
+		memcpy(e, lf.piece[2], 16);
+		e = fixed_text<true>(e + lf.len[2], b, 12);
+		if (e == nullptr)
+			return put_dff(buf, text_line_max, lf, i, a, b);
+		memcpy(e, lf.piece[3], 16);
+		return static_cast<int>(e + lf.len[3] - buf);
+	}
+#endif
+	return put_dff(buf, size, lf, i, a, b);
 }
 
 void
@@ -1075,7 +1107,8 @@ line_pair_of(const line_format &lf0, const line_format &lf1)
 	lp.lf1 = &lf1;
 	lp.prec0 = lf0.prec[0];
 	lp.prec1 = -2;
-	if (lf0.short_prec < 0 || lf1.short_prec < 0 || n1 + n2 > 16)
+	/* The short way is the trace's, 6 decimals in the first line. */
+	if (lf0.short_prec != 6 || lf1.short_prec < 0 || n1 + n2 > 16)
 		return lp;
 	lp.prec1 = lf1.short_prec;
 	lp.len[0] = static_cast<unsigned char>(n0);
@@ -1113,15 +1146,14 @@ put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text
 	size_t len1 = static_cast<size_t>(t1.len);
 
 	/* Before the batch's first look at the state, the lines look. */
-	if (lp.prec0 == 6 && t1.prec == lp.prec1 && len1 <= 16 && size >= lp.fast_room &&
-	    text_batch_plain > 0) {
+	if (t1.prec == lp.prec1 && len1 <= 16 && size >= lp.fast_room && text_batch_plain > 0) {
 		/*
 		 * The trace's precision by a writer with no call, so that
 		 * the way needs no registers saved; its other values, and
 		 * the other precisions, line by line.
 		 */
 		memcpy(buf, lp.piece[0], 16);
-		char *s = buf + lp.len[0], *e = fixed_short(s, v, 6);
+		char *s = buf + lp.len[0], *e = fixed_text<true>(s, v, 6);
 		if (e == nullptr)
 			return pair_by_lines(buf, size, lp, v, t0, t1);
 		size_t len = static_cast<size_t>(e - s);
@@ -1132,7 +1164,7 @@ put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text
 		memcpy(e, lp.piece[2], 16);
 		e += lp.len[2];
 		*e = '\0';
-		/* fixed_short's text is at most 1 + 2 + 1 + 17 bytes: 16 at a time. */
+		/* The leaf writer's text is at most 1 + 10 + 1 + 6 bytes: 16 at a time. */
 		memcpy(t0->s, s, 16);
 		memcpy(t0->s + 16, s + 16, 16);
 		t0->s[len] = '\0';

@@ -157,6 +157,27 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
         at("2: case 1: type: \"1\\x00\" is not an integer\n"), 1}),
     CaseName());
 
+// The fields that a case's fast paths read, and the bytes beside their
+// bounds: two digits, three, a digit spoilt after them, 15 digits and 16,
+// an exponent of 4 digits and of 5.
+INSTANTIATE_TEST_SUITE_P(Fields, BatchTest, ::testing::Values(
+    BatchCase{"type_two_digits", "1\n12 0 0\n", "", at("2: case 1: type: 12 is not 1 or 2\n"), 1},
+    BatchCase{"type_three_digits", "1\n123 0 0\n", "", at("2: case 1: type: 123 is not 1 or 2\n"), 1},
+    BatchCase{"type_two_digits_spoilt", "1\n12x 0 0\n", "", at("2: case 1: type: \"12x\" is not an integer\n"),
+        1},
+    BatchCase{"parameter_two_digits", "1\n1 0 12\n", case1, "", 0},
+    BatchCase{"parameter_two_digits_spoilt", "1\n1 0 12x\n", "",
+        at("2: case 1: parameter: \"12x\" is not a number\n"), 1},
+    BatchCase{"x_fifteen_digits", "1\n1 1.00000000000000 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
+    BatchCase{"x_sixteen_digits", "1\n1 1.000000000000000 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "",
+        0},
+    BatchCase{"x_exponent", "1\n1 1e0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
+    BatchCase{"x_exponent_of_five_digits", "1\n1 10e-00001 0\n", "Case 1: cos(1.000) = 0.500000000000\n",
+        "", 0},
+    BatchCase{"x_exponent_spoilt", "1\n1 1e-06x 0\n", "", at("2: case 1: x: \"1e-06x\" is not a number\n"),
+        1}),
+    CaseName());
+
 // What a number is: the C library's strtod.  msvcrt reads a d exponent,
 // and no hex or nan forms.
 #ifdef _WIN32
@@ -239,18 +260,23 @@ cut_rows()
 		{"crlf", "\r\n", "3"}, {"cr", "\r", "3"}, {"lf", "\n", "3"},
 		{"lf_cr", "\n\r", "4"}, {"cr_crlf", "\r\r\n", "4"}, {"crlf_lf", "\r\n\n", "4"},
 	};
+	/* The same case, its fields as the fast paths and as the slow one read them. */
+	static const struct {
+		const char *name, *line;
+	} cases[] = {{"", "001 -01.50 +0"}, {"short_", "1 -1.5 0"}};
 	static std::deque<std::string> names, errs;
 	std::vector<BatchCase> rows;
 
-	for (const auto &e : ends) {
-		std::string tail = "001 -01.50 +0"s + e.end + "1 zero 0";
-		errs.push_back(at(e.line) + ": case 2: x: \"zero\" is not a number\n");
-		for (std::size_t k = 0; k <= tail.size(); k++) {
-			names.push_back(std::string(e.name) + "_cut_after_" + std::to_string(k));
-			rows.push_back(BatchCase{names.back().c_str(), padded_to("2\n", block_size - k, tail),
-			    "Case 1: cos(-1.500) = -0.125000000000\n", errs.back(), 1});
+	for (const auto &c : cases)
+		for (const auto &e : ends) {
+			std::string tail = c.line + std::string(e.end) + "1 zero 0";
+			errs.push_back(at(e.line) + ": case 2: x: \"zero\" is not a number\n");
+			for (std::size_t k = 0; k <= tail.size(); k++) {
+				names.push_back(std::string(c.name) + e.name + "_cut_after_" + std::to_string(k));
+				rows.push_back(BatchCase{names.back().c_str(), padded_to("2\n", block_size - k, tail),
+				    "Case 1: cos(-1.500) = -0.125000000000\n", errs.back(), 1});
+			}
 		}
-	}
 	return rows;
 }
 

@@ -1290,7 +1290,156 @@ TEST(ReadReal, RoundingModes)
 	}
 }
 
+// short_real on a token followed by a space and the reader's NULs: when
+// it takes the whole token, strtod takes it too, with the same value bits.
+::testing::AssertionResult
+same_short(const std::string &tok, int &taken)
+{
+	std::string b = tok + ' ' + std::string(8, '\0');
+	double got = from_bits(untouched);
+	const char *s = short_real(b.c_str(), &got);
+	if (s != b.c_str() + tok.size())
+		return ::testing::AssertionSuccess();
+	taken++;
+	char *end;
+	double want = std::strtod(tok.c_str(), &end);
+	if (end == tok.c_str() + tok.size() && bits(got) == bits(want))
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "token " << shown(tok) << "\n  strtod:     "
+	    << (end == tok.c_str() + tok.size() ? described(want) : "refused"s)
+	    << "\n  short_real: " << described(got);
+}
+
+TEST(ShortReal, AsStrtod)
+{
+	Tokens gen(18);
+	Values vals(19);
+	int taken = 0;
+	text_begin_batch();
+	ASSERT_EQ(1, text_batch_plain);
+	for (int i = 0; i < 300000; i++) {
+		std::string t;
+		switch (i % 3) {
+		case 0:
+			t = gen.digits(1 + static_cast<std::size_t>(gen.rng()() % 18));
+			break;
+		case 1:
+			t = gen.noise();
+			break;
+		default:
+			t = gen.printed(vals.uniform());
+			break;
+		}
+		ASSERT_TRUE(same_short(t, taken));
+	}
+	EXPECT_GT(taken, 50000);
+}
+
+// What short_real takes, up to where it stops; the rest is read_real's.
+TEST(ShortReal, HandWorked)
+{
+	struct Row {
+		const char *tok;
+		bool taken;
+		double v;
+	};
+	const Row rows[] = {
+	    {"-4.00", true, -4.0},
+	    {"+0.04", true, 0.04},
+	    {"1e-06", true, 1e-6},
+	    {"1E+2", true, 100.0},
+	    {"5.", true, 5.0},
+	    {".5", true, 0.5},
+	    {"-0", true, -0.0},
+	    {"inf", true, inf},
+	    {"-inf", true, -inf},
+	    {"123456789012345", true, 123456789012345.0},	// 15 digits
+	    {"0.00000000000001", true, 1e-14},
+	    {"1234567890123456", false, 0},	// 16 digits
+	    {"1.234567890123456", false, 0},
+	    {"1e9999", false, 0},	// 10^9999 is not exact
+	    {"1e00001", false, 0},	// a fifth exponent digit
+	    {"1e", false, 0},
+	    {"1e+", false, 0},
+	    {".", false, 0},
+	    {"-", false, 0},
+	    {"infinity", false, 0},
+	    {"nan", false, 0},
+	};
+	text_begin_batch();
+	for (const Row &r : rows) {
+		std::string b = r.tok + " "s + std::string(8, '\0');
+		double v = from_bits(untouched);
+		const char *s = short_real(b.c_str(), &v);
+		bool taken = s == b.c_str() + std::strlen(r.tok);
+		EXPECT_EQ(r.taken, taken) << r.tok;
+		if (r.taken) {
+			EXPECT_EQ(bits(r.v), bits(v)) << r.tok;
+		}
+	}
+}
+
+// scan_decimal_wide against scan_decimal on the same bytes, followed by
+// the reader's NULs.
+::testing::AssertionResult
+same_scan(std::string t)
+{
+	decimal_scan a, b;
+	t.append(8, '\0');
+	const char *ea = scan_decimal(t.c_str(), a), *eb = scan_decimal_wide(t.c_str(), b);
+	if (ea == eb && a.w == b.w && a.digits == b.digits && a.frac == b.frac && a.neg == b.neg &&
+	    a.point == b.point)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "bytes " << shown(t) << ": stops at " << (ea - t.c_str())
+	    << " and " << (eb - t.c_str()) << ", w " << a.w << " and " << b.w << ", digits " << a.digits
+	    << " and " << b.digits;
+}
+
+TEST(ScanDecimal, WideAsByteByByte)
+{
+	Tokens gen(20);
+	for (int i = 0; i < 300000; i++)
+		ASSERT_TRUE(same_scan(i % 2 ? gen.noise() : gen.digits(1 + static_cast<std::size_t>(gen.rng()() % 40))));
+}
+
 #endif
+
+// The bytes around the digits, for scan_decimal_wide's 8 at a time: '/'
+// and ':' beside '0' and '9', a byte whose carry spills into the next,
+// runs of 7, 8, 9 and 16 digits.
+TEST(ScanDecimal, WideHandWorked)
+{
+	struct Row {
+		std::string bytes;
+		std::size_t stop;
+		std::uint64_t w;
+		std::size_t digits, frac;
+	};
+	const Row rows[] = {
+	    {"/1", 0, 0, 0, 0},
+	    {"0/", 1, 0, 1, 0},
+	    {"9:", 1, 9, 1, 0},
+	    {":9", 0, 0, 0, 0},
+	    {"12\xfa" "34", 2, 12, 2, 0},
+	    {"\xff" "1", 0, 0, 0, 0},
+	    {"1234567", 7, 1234567, 7, 0},
+	    {"12345678", 8, 12345678, 8, 0},
+	    {"123456789", 9, 123456789, 9, 0},
+	    {"1234567890123456x", 16, 1234567890123456, 16, 0},
+	    {"-1234567.1234567890", 19, 12345671234567890, 17, 10},
+	    {"+.5.", 3, 5, 1, 1},
+	    {"18446744073709551617", 20, 1, 20, 0},	// 2^64 + 1, modulo 2^64
+	};
+	for (const Row &r : rows) {
+		std::string b = r.bytes + std::string(8, '\0');
+		decimal_scan d;
+		const char *s = scan_decimal_wide(b.c_str(), d);
+		EXPECT_EQ(r.stop, static_cast<std::size_t>(s - b.c_str())) << shown(r.bytes);
+		EXPECT_EQ(r.w, d.w) << shown(r.bytes);
+		EXPECT_EQ(r.digits, d.digits) << shown(r.bytes);
+		EXPECT_EQ(r.frac, d.frac) << shown(r.bytes);
+	}
+}
 
 // ------------------------------------------------ put_line and number texts
 

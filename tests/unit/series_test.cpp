@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cos_series.h"
+#include "series_sum.h"
 #include "support.h"
 
 namespace {
@@ -103,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(Table, FactorialTest, ::testing::Values(
     FactorialCase{14, 1278945280}, FactorialCase{17, -288522240},
     FactorialCase{32, INT32_MIN}, FactorialCase{33, INT32_MIN}, FactorialCase{34, 0},
     FactorialCase{35, 0}, FactorialCase{1000, 0}, FactorialCase{INT32_MAX, 0}), CaseName());
+
+// The carried series divides each term by its entry of series_divisor:
+// the defining denominator, factorial(2k) as a double, bit for bit, for
+// every k that the series reaches.
+class SeriesDivisorTest : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(SeriesDivisorTest, IsTheWrappedFactorial)
+{
+	std::int32_t k = GetParam();
+	EXPECT_TRUE(Same(static_cast<double>(factorial(2 * k)), series_divisor[k])) << "k = " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SeriesDivisorTest, ::testing::Range(0, series_k_max + 1),
+    [](const ::testing::TestParamInfo<std::int32_t> &p) { return "k_" + name_of(p.param); });
 
 struct CosNCase {
 	double x;
