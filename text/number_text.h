@@ -61,7 +61,6 @@
 #ifndef NUMBER_TEXT_H
 #define NUMBER_TEXT_H
 
-#include <math.h>
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -470,7 +469,7 @@ short_real(const char *p, double *v)
 	if (d.digits - 1 >= 15) {
 		if (d.digits != 0 || d.point || s[0] != 'i' || s[1] != 'n' || s[2] != 'f')
 			return nullptr;
-		*v = d.neg ? -HUGE_VAL : HUGE_VAL;
+		*v = d.neg ? -__builtin_huge_val() : __builtin_huge_val();
 		return s + 3;
 	}
 	if ((*s | 0x20) == 'e') {
