@@ -3,6 +3,11 @@
 # that both see the same machine, and prints the median time and the peak
 # memory of each and the ratio of the medians; then, when valgrind is
 # there, the instructions of one run of each, counted by callgrind.
+# The peak is the process's own VmHWM as it ends (bench/peak_hook.cpp,
+# preloaded), in a run with address randomization off where setarch can
+# turn it off: it then comes out the same from run to run, which with
+# randomization it does not, by some 100 KiB.  /usr/bin/time's figure is
+# no use at this size: it is at least that of its own forked copy.
 # Usage: bench/side_by_side.sh OLD NEW [cases] [runs] [kind] [out]
 #   kind: typical (three type-1 cases to one short search; the default)
 #         mixed   (half type 1, half short searches)
@@ -36,22 +41,34 @@ awk -v n="$n" -v kind="$kind" 'BEGIN {
   }
 }' > "$work/cos_input.dat"
 
-# run PROG: prints "seconds peak-KiB" of one run.
+# run PROG: prints the seconds of one run.
 run() {
   local t0=$EPOCHREALTIME
-  (cd "$work" && /usr/bin/time -f "%M" -o rss "$1" > "$sink")
+  (cd "$work" && "$1" > "$sink")
   local t1=$EPOCHREALTIME
-  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }') $(cat "$work/rss")"
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
+# peak PROG: prints the peak resident set of one run, in KiB.
+g++ -O2 -shared -fPIC -o "$work/peak_hook.so" "$(dirname "$0")/peak_hook.cpp"
+fixed=()
+if setarch "$(uname -m)" -R true 2> /dev/null; then
+  fixed=(setarch "$(uname -m)" -R)
+fi
+peak() {
+  (cd "$work" && PEAK_HOOK_OUT=peak LD_PRELOAD="$work/peak_hook.so" "${fixed[@]}" "$1" > "$sink")
+  cat "$work/peak"
 }
 
 for ((i = 0; i < runs; i++)); do
   run "$old" >> "$work/old"
   run "$new" >> "$work/new"
 done
-median() { sort -n "$1" | awk '{ t[NR] = $1; m = $2 > m ? $2 : m }
-  END { printf "%.3f %d\n", t[int((NR + 1) / 2)], m }'; }
-read -r to mo < <(median "$work/old")
-read -r tn mn < <(median "$work/new")
+median() { sort -n "$1" | awk '{ t[NR] = $1 } END { printf "%.3f\n", t[int((NR + 1) / 2)] }'; }
+to=$(median "$work/old")
+tn=$(median "$work/new")
+mo=$(peak "$old")
+mn=$(peak "$new")
 echo "old: ${to} s, peak ${mo} KiB; new: ${tn} s, peak ${mn} KiB ($n $kind cases, median of $runs, standard output to $out)"
 awk -v a="$to" -v b="$tn" 'BEGIN { printf "new / old = %.3f\n", b / a }'
 
