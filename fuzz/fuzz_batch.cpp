@@ -117,6 +117,35 @@ check_cut(const char *what, const char *want, int n, std::size_t size, Put put)
 		    std::string(got, cut));
 }
 
+// A trace step's two lines by put_line_pair, with v in the first and
+// the text of w in the second, against snprintf: whole when size has
+// room for them and their NUL, else -1 with nothing outside size, and
+// v's text kept, as "%.6f" writes it.
+void
+check_pair(double v, double w, std::size_t size)
+{
+	static const line_format cosn = line_format_of("CosN: %lf\n"),
+	    cosn1 = line_format_of("CosNMinus1: %lf\n");
+	static const line_pair step = line_pair_of(cosn, cosn1);
+	char want[2048], got[2048 + 8], text[512];
+	number_text t0, t1;
+	number_text_of(t1, w, 6);
+	int n = std::snprintf(want, sizeof want, "CosN: %lf\nCosNMinus1: %lf\n", v, w);
+	int k = std::snprintf(text, sizeof text, "%.6f", v);
+	std::size_t len = static_cast<std::size_t>(n);
+	size %= len + 40;
+	std::memset(got, 0x7f, sizeof got);
+	int m = put_line_pair(got, size, step, v, &t0, t1);
+	bool same = size > len ? m == n && std::memcmp(want, got, len + 1) == 0 : m == -1;
+	same = same && t0.len == k && std::strcmp(text, t0.s) == 0;
+	for (std::size_t j = size; same && j < size + 8; j++)
+		same = got[j] == 0x7f;
+	if (!same)
+		fail("put_line_pair against snprintf", std::string(want) + "\nin " +
+		    std::to_string(size) + ": " + std::to_string(m) + " " +
+		    std::string(got, m > 0 ? static_cast<std::size_t>(m) : 0) + "\ntext " + t0.s);
+}
+
 // The program's lines by put_line, from values and from number texts,
 // and the texts themselves, against snprintf, cut at a room size that
 // the input chooses.
@@ -144,6 +173,7 @@ check_put_line(int i, double x, double param, double r, std::size_t size)
 		if (t.len != n || std::strcmp(want, t.s) != 0)
 			fail("number_text_of against snprintf", std::string(want) + "\n" + t.s);
 	}
+	check_pair(r, param, size);
 }
 
 // Why the token is refused as an integer in the 32-bit range, or null.
