@@ -206,40 +206,57 @@ look_real(char *tok, size_t len, const token &t, double &v)
 
 /*
  * The three fields of a case, when they lie in the bytes read and each
- * reads as it should: taken, and the reader moved past them.  In the
- * plain state a short number is read on short_real's path.  False
+ * reads as it should: taken, and the reader moved past them.  False
  * leaves the reader as it was, for read_case to read them one by one and
- * say what is wrong.  No read is made meanwhile: the stop is looked at
- * once.
+ * say what is wrong.  Out of line, for the registers of look_case's own
+ * path.
  */
-static bool
-look_case(case_reader &r, case_fields &c)
+static __attribute__((noinline)) bool
+look_tokens(case_reader &r, case_fields &c)
 {
 	lookahead k;
 	token t;
 	char *tok;
 	size_t len;
+
+	look_start(r, k);
+	if (!look_token(r, k, t.d, t.plain, tok, len) || int_of(tok, t, c.type) != int_ok)
+		return false;
+	c.type_line = k.where;
+	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.x))
+		return false;
+	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.param))
+		return false;
+	look_commit(r, k);
+	return true;
+}
+
+/*
+ * look_tokens, on a path of its own in the plain state for a case whose
+ * type and parameter are one or two digits, and whose x and parameter
+ * short_real reads: as read_real reads them on its fast path.  Any other
+ * case is look_tokens's.  No read is made meanwhile: the stop is looked
+ * at once.
+ */
+static bool
+look_case(case_reader &r, case_fields &c)
+{
+	lookahead k;
 	unsigned small;
-	bool fast;
 
 	if (*r.stop)
 		return false;
 	look_start(r, k);
-	if (look_small(k, small))
-		c.type = static_cast<int32_t>(small);
-	else if (!look_token(r, k, t.d, t.plain, tok, len) || int_of(tok, t, c.type) != int_ok)
-		return false;
+	if (text_batch_plain <= 0 || !look_small(k, small))
+		return look_tokens(r, c);
+	c.type = static_cast<int32_t>(small);
 	c.type_line = k.where;
-	fast = text_batch_plain > 0;
-	if (!(fast && look_short_real(k, c.x)) &&
-	    (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.x)))
-		return false;
-	/* One or two digits are read exactly, as read_real reads them on its fast path. */
-	if (fast && look_small(k, small))
+	if (!look_short_real(k, c.x))
+		return look_tokens(r, c);
+	if (look_small(k, small))
 		c.param = small;
-	else if (!(fast && look_short_real(k, c.param)) &&
-	    (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.param)))
-		return false;
+	else if (!look_short_real(k, c.param))
+		return look_tokens(r, c);
 	look_commit(r, k);
 	return true;
 }

@@ -158,14 +158,20 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
     CaseName());
 
 // The fields that a case's fast paths read, and the bytes beside their
-// bounds: two digits, three, a digit spoilt after them, 15 digits and 16,
-// an exponent of 4 digits and of 5.
+// bounds: two digits, three, a digit spoilt after them, ':' after '9',
+// 15 digits and 16, an exponent of 4 digits and of 5.
 INSTANTIATE_TEST_SUITE_P(Fields, BatchTest, ::testing::Values(
     BatchCase{"type_two_digits", "1\n12 0 0\n", "", at("2: case 1: type: 12 is not 1 or 2\n"), 1},
     BatchCase{"type_three_digits", "1\n123 0 0\n", "", at("2: case 1: type: 123 is not 1 or 2\n"), 1},
     BatchCase{"type_two_digits_spoilt", "1\n12x 0 0\n", "", at("2: case 1: type: \"12x\" is not an integer\n"),
         1},
+    BatchCase{"type_line_before_its_fields", "2\n1 0 0\n\n12\n0\n0\n", case1,
+        at("4: case 2: type: 12 is not 1 or 2\n"), 1},
+    BatchCase{"type_colon", "1\n: 0 0\n", "", at("2: case 1: type: \":\" is not an integer\n"), 1},
+    BatchCase{"type_digit_colon", "1\n1: 0 0\n", "", at("2: case 1: type: \"1:\" is not an integer\n"), 1},
     BatchCase{"parameter_two_digits", "1\n1 0 12\n", case1, "", 0},
+    BatchCase{"parameter_digit_colon", "1\n1 0 1:\n", "", at("2: case 1: parameter: \"1:\" is not a number\n"),
+        1},
     BatchCase{"parameter_two_digits_spoilt", "1\n1 0 12x\n", "",
         at("2: case 1: parameter: \"12x\" is not a number\n"), 1},
     BatchCase{"x_fifteen_digits", "1\n1 1.00000000000000 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
@@ -237,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BatchTest, ::testing::Values(
     BatchCase{"number_across_blocks", padded_to("1\n1 ", block_size - 3, "0.0000 0\n"), case1, "", 0},
     BatchCase{"longest_token_across_blocks", padded_to("1\n1 ", block_size - 100, digits4096 + " 0"),
         case1, "", 0},
+    BatchCase{"too_long_token_across_blocks", padded_to("1\n1 ", block_size - 100, digits4096 + "0 0"), "",
+        at("2: case 1: x: \"0.00000000000000000000000000000000000000\"... is longer than 4096 bytes\n"), 1},
     BatchCase{"token_ends_the_first_block", padded_to("1\n1 ", block_size - 4, "zero\n0"), "",
         at("2: case 1: x: \"zero\" is not a number\n"), 1},
     // Digits that the end of the block cuts from a byte that spoils them.
