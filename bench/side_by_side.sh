@@ -43,6 +43,7 @@ awk -v n="$n" -v kind="$kind" 'BEGIN {
 
 # run PROG: prints the seconds of one run.
 run() {
+  rm -f "$work/stdout.txt"	# a new file, not one to truncate within the time
   local t0=$EPOCHREALTIME
   (cd "$work" && "$1" > "$sink")
   local t1=$EPOCHREALTIME
