@@ -56,17 +56,26 @@ trace_search(trace_sink &t, double delta, const double *c, int n)
 	trace_line(t, dashes);
 	trace_line(t, detla, delta);
 	number_text_of(text[0], 0.0, cosn.prec[0]);
-	/* The pairs with t's room at hand, given back to t to ask for more. */
+	/*
+	 * The pairs with t's room at hand, given back to t to ask for
+	 * more: as many as the quick run takes, then one the general way.
+	 */
 	number_text *last = &text[0], *next = &text[1];
 	char *p = t.p, *end = t.end;
-	for (int j = 0; j < n; j++) {
+	for (int j = 0, done; j < n;) {
 		if (end - p < trace_room) {
 			t.p = p;
 			t.more(t);
 			p = t.p;
 			end = t.end;
 		}
-		int m = put_line_pair(p, trace_room, step, c[j], next, *last);
+		p += put_line_pairs(p, static_cast<size_t>(end - p), step, c + j, n - j, last,
+		    &done);
+		if ((j += done) == n)
+			break;
+		if (end - p < trace_room)
+			continue;
+		int m = put_line_pair(p, trace_room, step, c[j++], next, *last);
 		if (m <= 0 || m >= trace_room) {
 			t.bad = true;
 			break;

@@ -1177,6 +1177,58 @@ put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text
 }
 
 int
+put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int n,
+    number_text *t, int *done)
+{
+	int j = 0;
+	char *p = buf;
+
+#if NUMBER_TEXT_FAST
+	const char *prev = t->s;
+	size_t plen = static_cast<size_t>(t->len), room = lp.fast_room;
+	char *end = buf + size, *last = nullptr;
+
+	/*
+	 * Each pair's second line takes the text of the first line before
+	 * it where that lies, in buf; the last one is kept in t.  A text
+	 * longer than 16 bytes ends the run, after its pair.
+	 */
+	if (t->prec == lp.prec1 && plen <= 16 && text_batch_plain > 0) {
+		for (; j < n && static_cast<size_t>(end - p) >= room && plen <= 16; j++) {
+			memcpy(p, lp.piece[0], 16);
+			char *s = p + lp.len[0], *e = fixed_text<true>(s, v[j], 6);
+			if (e == nullptr)
+				break;
+			size_t len = static_cast<size_t>(e - s);
+			memcpy(e, lp.piece[1], 16);
+			e += lp.len[1];
+			memcpy(e, prev, 16);
+			e += plen;
+			memcpy(e, lp.piece[2], 16);
+			p = e + lp.len[2];
+			prev = last = s;
+			plen = len;
+		}
+		if (p < end)
+			*p = '\0';
+	}
+	if (last != nullptr) {
+		memcpy(t->s, last, plen);
+		t->s[plen] = '\0';
+		t->len = static_cast<int>(plen);
+	}
+#else
+	(void)size;
+	(void)lp;
+	(void)v;
+	(void)n;
+	(void)t;
+#endif
+	*done = j;
+	return static_cast<int>(p - buf);
+}
+
+int
 vformat_line(char *buf, size_t size, const char *fmt, va_list ap)
 {
 #if NUMBER_TEXT_FAST

@@ -212,6 +212,19 @@ int put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_
     const number_text &t1);
 
 /*
+ * The pairs of v[0], v[1], ... back to back in buf, each as
+ * put_line_pair(..., v[j], t', t) puts it, t being the text of v[j - 1]
+ * (t's own for j = 0) and t' then t: while n lasts, size has room for one
+ * more at its longest with a text of at most 16 bytes, and the pair is
+ * its writer's quick way.  Returns their bytes, NUL not counted, with
+ * *done of them; t holds the text of the last.  0 pairs on any platform
+ * or state without that way: the caller then puts the next pair with
+ * put_line_pair.
+ */
+int put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int n,
+    number_text *t, int *done);
+
+/*
  * The real number that the whole token s[0..n) spells, into *v: true when
  * the token converts in full, exactly as strtod(s, &end) with
  * end == s + n would say, with the same value.  s[n] must be '\0'; a NUL

@@ -1631,6 +1631,62 @@ shape_name(const ::testing::TestParamInfo<Shape> &info)
 
 INSTANTIATE_TEST_SUITE_P(Each, LineShape, ::testing::ValuesIn(shapes), shape_name);
 
+// A search's pairs by put_line_pairs, a run of values at a time into
+// room of every size: the pairs put are whole and the first of those
+// snprintf makes for the values, each second line with the value
+// before's text; the text kept is the last value's; nothing is written
+// past the room; and a run that puts none leaves the next pair to
+// put_line_pair, as the trace does.
+TEST(PutLinePairs, AsTheCRuntime)
+{
+	const line_format cosn = line_format_of("CosN: %lf\n"),
+	    cosn1 = line_format_of("CosNMinus1: %lf\n");
+	const line_pair lp = line_pair_of(cosn, cosn1);
+	Values gen(900);
+	static char buf[guard + 40 * text_line_max + guard];
+	for (int k = 0; k < property_count / 20; k++) {
+		int n = 1 + static_cast<int>(gen.rng()() % 17);
+		double v[17], w = gen.mixed();
+		std::string want;
+		for (int j = 0; j < n; j++) {
+			v[j] = k % 3 == 0 ? gen.mixed() : gen.uniform();
+			want += runtime_text("CosN: %lf\nCosNMinus1: %lf\n", v[j], j == 0 ? w : v[j - 1]);
+		}
+		std::size_t size = k % 4 == 0 ? static_cast<std::size_t>(gen.rng()() % (want.size() + 200))
+		    : 40 * text_line_max;
+		number_text t, u;
+		number_text_of(t, w, 6);
+		std::string got;
+		std::memset(buf, fill, sizeof buf);
+		int at = 0, done = 0;
+		// The runs, and a pair the general way between them, while the
+		// room lasts.
+		while (at < n) {
+			std::size_t used = got.size(), left = size > used ? size - used : 0;
+			int m = put_line_pairs(buf + guard + used, left, lp, v + at, n - at, &t, &done);
+			ASSERT_GE(m, 0);
+			got.append(buf + guard + used, static_cast<std::size_t>(m));
+			at += done;
+			if (at == n || done > 0)
+				continue;
+			if (size < got.size() + 2 * text_line_max)
+				break;
+			left = 2 * text_line_max;
+			m = put_line_pair(buf + guard + got.size(), left, lp, v[at], &u, t);
+			ASSERT_GT(m, 0);
+			got.append(buf + guard + got.size(), static_cast<std::size_t>(m));
+			t = u;
+			at++;
+		}
+		ASSERT_EQ(want.substr(0, got.size()), got) << "values from " << described(v[0]);
+		if (at > 0) {
+			ASSERT_EQ(runtime_text("%.6f", v[at - 1]), std::string(t.s)) << described(v[at - 1]);
+		}
+		ASSERT_TRUE(std::all_of(buf, buf + guard, is_fill));
+		ASSERT_TRUE(std::all_of(buf + guard + size, buf + sizeof buf, is_fill)) << size;
+	}
+}
+
 // The fixed text of the dashes line, at every room size.
 TEST(PutLine, LiteralAlone)
 {
