@@ -144,6 +144,30 @@ check_pair(double v, double w, std::size_t size)
 		fail("put_line_pair against snprintf", std::string(want) + "\nin " +
 		    std::to_string(size) + ": " + std::to_string(m) + " " +
 		    std::string(got, m > 0 ? static_cast<std::size_t>(m) : 0) + "\ntext " + t0.s);
+	// The same two values as a run after w: the pairs put are the first
+	// of snprintf's, and the text kept is the last one's.
+	double v2[2] = {v, w};
+	int k2 = std::snprintf(want, sizeof want, "CosN: %lf\nCosNMinus1: %lf\nCosN: %lf\nCosNMinus1: %lf\n",
+	    v, w, w, v);
+	int done = 0;
+	number_text_of(t0, w, 6);
+	std::memset(got, 0x7f, sizeof got);
+	size = size % 2 ? std::size_t{2048} : size % (static_cast<std::size_t>(k2) + 200);
+	m = put_line_pairs(got, size, step, v2, 2, &t0, &done);
+	same = m >= 0 && m <= k2 && std::memcmp(want, got, static_cast<std::size_t>(m)) == 0;
+	if (done == 0)
+		same = same && m == 0;
+	else if (done == 1)
+		same = same && m == n && std::strcmp(text, t0.s) == 0;
+	else {
+		k = std::snprintf(text, sizeof text, "%.6f", w);
+		same = same && done == 2 && m == k2 && std::strcmp(text, t0.s) == 0;
+	}
+	for (std::size_t j = size; same && j < size + 8; j++)
+		same = got[j] == 0x7f;
+	if (!same)
+		fail("put_line_pairs against snprintf", std::string(want) + "\nin " +
+		    std::to_string(size) + ": " + std::to_string(m) + " pairs " + std::to_string(done));
 }
 
 // The program's lines by put_line, from values and from number texts,
