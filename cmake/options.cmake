@@ -67,6 +67,18 @@ if(COS_SERIES_FUZZ)
   target_compile_options(cos_series_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# The text and the driver are many small writers and readers, which
+# -O3's inlining and unrolling make a third larger: pages of code that
+# cost more resident memory than the instructions they save, which
+# here are none.  A release build makes them at -O2, given after the
+# build type's -O3 (the series keeps -O3, which unrolls its sum), each
+# function in a section of its own, so that the program's link drops
+# those it never calls.
+add_library(cos_series_compact INTERFACE)
+target_compile_options(cos_series_compact INTERFACE
+  "$<${_gnu_like_genex}:$<$<CONFIG:Release>:-O2>;-ffunction-sections>")
+target_link_options(cos_series_compact INTERFACE "$<${_gnu_like_genex}:-Wl,--gc-sections>")
+
 add_library(cos_series_options INTERFACE)
 target_link_libraries(cos_series_options INTERFACE
   cos_series_warnings cos_series_ieee cos_series_sanitizers)

@@ -25,14 +25,14 @@ enum { out_line_max = text_line_max };
 
 /*
  * Plain data, set up by out_init, so that a static one needs no
- * constructor.  A stream buffers 16 KiB and 512 records.  A follower
- * buffers twice the bytes: it holds the lines of the cases whose lines
- * its leader holds, which for a trace are about twice the bytes of the
- * result lines in a typical batch, so that it seldom makes its leader
- * write before the leader's buffer is full; its records, a search's
- * lines each, are seldom more than a result line's.
- * The buffers are small on purpose: a write of 16 KiB costs no more a
- * byte than a larger one, and the pages the process touches stay few.
+ * constructor.  A stream buffers 8 KiB and 512 records.  A follower
+ * buffers four times the bytes: it holds the lines of the cases whose
+ * lines its leader holds, which for a trace are about twice the bytes of
+ * the result lines in a typical batch and far more in a batch of long
+ * searches, and each time it is full its leader writes first; its
+ * records, a search's lines each, are seldom more than a result line's.
+ * The buffers are small on purpose: a write of 8 KiB costs little more
+ * a byte than a larger one, and the pages the process touches stay few.
  */
 struct out_file {
 	int fd;
@@ -45,9 +45,9 @@ struct out_file {
 	size_t size, max_recs;	/* the room in buf, and in tag and rec_end */
 	size_t len;		/* bytes in buf */
 	size_t nrecs;		/* records in buf */
-	char buf[1 << 15];
 	int32_t tag[1 << 9];	/* each record's tag */
 	uint32_t rec_end[1 << 9];	/* and where in buf it ends */
+	char buf[1 << 15];	/* last: a leader touches its first quarter only */
 };
 
 void out_init(out_file &o, int fd, bool own);

@@ -158,7 +158,10 @@ put_u32_pairs(char *p, uint32_t u, int j)
 	return put_pairs(p, &f, j);
 }
 
-/* u in decimal; returns the end. */
+/* u in decimal; returns the end.  Inline at -O2 too: the writers that call nothing use it. */
+inline char *
+put_u32(char *p, uint32_t u) __attribute__((always_inline));
+
 inline char *
 put_u32(char *p, uint32_t u)
 {
