@@ -1644,7 +1644,8 @@ TEST(PutLinePairs, AsTheCRuntime)
 	const line_pair lp = line_pair_of(cosn, cosn1);
 	Values gen(900);
 	static char buf[guard + 40 * text_line_max + guard];
-	for (int k = 0; k < property_count / 20; k++) {
+	// Runs of 9 values on average: some 10^6 values in all.
+	for (int k = 0; k < property_count / 8; k++) {
 		int n = 1 + static_cast<int>(gen.rng()() % 17);
 		double v[17], w = gen.mixed();
 		std::string want;
