@@ -1197,18 +1197,22 @@ put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int
 	 * longer than 16 bytes ends the run, after its pair.
 	 */
 	if (t->prec == lp.prec1 && plen <= 16 && text_batch_plain > 0) {
+		/* The pieces in locals: the stores through p may alias lp. */
+		char piece[3][16];
+		const size_t l0 = lp.len[0], l1 = lp.len[1], l2 = lp.len[2];
+		memcpy(piece, lp.piece, sizeof piece);
 		for (; j < n && static_cast<size_t>(end - p) >= room && plen <= 16; j++) {
-			memcpy(p, lp.piece[0], 16);
-			char *s = p + lp.len[0], *e = fixed_text<true>(s, v[j], 6);
+			memcpy(p, piece[0], 16);
+			char *s = p + l0, *e = fixed_text<true>(s, v[j], 6);
 			if (e == nullptr)
 				break;
 			size_t len = static_cast<size_t>(e - s);
-			memcpy(e, lp.piece[1], 16);
-			e += lp.len[1];
+			memcpy(e, piece[1], 16);
+			e += l1;
 			memcpy(e, prev, 16);
 			e += plen;
-			memcpy(e, lp.piece[2], 16);
-			p = e + lp.len[2];
+			memcpy(e, piece[2], 16);
+			p = e + l2;
 			prev = last = s;
 			plen = len;
 		}
