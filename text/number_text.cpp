@@ -1108,12 +1108,14 @@ line_pair_of(const line_format &lf0, const line_format &lf1)
 	memset(&lp, 0, sizeof lp);
 	lp.lf0 = &lf0;
 	lp.lf1 = &lf1;
-	lp.prec0 = lf0.prec[0];
-	lp.prec1 = -2;
-	/* The short way is the trace's, 6 decimals in the first line. */
-	if (lf0.short_prec != 6 || lf1.short_prec < 0 || n1 + n2 > 16)
+	lp.prec = -2;
+	/*
+	 * The short way is the trace's: 6 decimals in both lines, so that
+	 * a first line's text serves as the next pair's second.
+	 */
+	if (lf0.short_prec != 6 || lf1.short_prec != 6 || n1 + n2 > 16)
 		return lp;
-	lp.prec1 = lf1.short_prec;
+	lp.prec = 6;
 	lp.len[0] = static_cast<unsigned char>(n0);
 	lp.len[1] = static_cast<unsigned char>(n1 + n2);
 	lp.len[2] = static_cast<unsigned char>(n3);
@@ -1126,9 +1128,8 @@ line_pair_of(const line_format &lf0, const line_format &lf1)
 	return lp;
 }
 
-/* put_line_pair's lines one by one, out of its way. */
-static NOINLINE int
-pair_by_lines(char *buf, size_t size, const line_pair &lp, double v, number_text *t0,
+int
+put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text *t0,
     const number_text &t1)
 {
 	int n0 = put_line(buf, size, *lp.lf0, v, t0), n1;
@@ -1139,44 +1140,6 @@ pair_by_lines(char *buf, size_t size, const line_pair &lp, double v, number_text
 	if (n1 < 0 || static_cast<size_t>(n1) >= size - static_cast<size_t>(n0))
 		return -1;
 	return n0 + n1;
-}
-
-int
-put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text *t0,
-    const number_text &t1)
-{
-#if NUMBER_TEXT_FAST
-	size_t len1 = static_cast<size_t>(t1.len);
-
-	/* Before the batch's first look at the state, the lines look. */
-	if (t1.prec == lp.prec1 && len1 <= 16 && size >= lp.fast_room && text_batch_plain > 0) {
-		/*
-		 * The trace's precision by a writer with no call, so that
-		 * the way needs no registers saved; its other values, and
-		 * the other precisions, line by line.
-		 */
-		memcpy(buf, lp.piece[0], 16);
-		char *s = buf + lp.len[0], *e = fixed_text<true>(s, v, 6);
-		if (e == nullptr)
-			return pair_by_lines(buf, size, lp, v, t0, t1);
-		size_t len = static_cast<size_t>(e - s);
-		memcpy(e, lp.piece[1], 16);
-		e += lp.len[1];
-		memcpy(e, t1.s, 16);
-		e += len1;
-		memcpy(e, lp.piece[2], 16);
-		e += lp.len[2];
-		*e = '\0';
-		/* The leaf writer's text is at most 1 + 10 + 1 + 6 bytes: 16 at a time. */
-		memcpy(t0->s, s, 16);
-		memcpy(t0->s + 16, s + 16, 16);
-		t0->s[len] = '\0';
-		t0->len = static_cast<int>(len);
-		t0->prec = lp.prec0;
-		return static_cast<int>(e - buf);
-	}
-#endif
-	return pair_by_lines(buf, size, lp, v, t0, t1);
 }
 
 int
@@ -1196,7 +1159,7 @@ put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int
 	 * it where that lies, in buf; the last one is kept in t.  A text
 	 * longer than 16 bytes ends the run, after its pair.
 	 */
-	if (t->prec == lp.prec1 && plen <= 16 && text_batch_plain > 0) {
+	if (t->prec == lp.prec && plen <= 16 && text_batch_plain > 0) {
 		/* The pieces in locals: the stores through p may alias lp. */
 		char piece[3][16];
 		const size_t l0 = lp.len[0], l1 = lp.len[1], l2 = lp.len[2];

@@ -1631,6 +1631,24 @@ shape_name(const ::testing::TestParamInfo<Shape> &info)
 
 INSTANTIATE_TEST_SUITE_P(Each, LineShape, ::testing::ValuesIn(shapes), shape_name);
 
+// A pair whose second line has another precision than the first's
+// cannot take the first line's text for the next pair: a run puts none,
+// and put_line_pair puts each with the text it is given.
+TEST(PutLinePairs, OtherPrecisionsTakeTheGeneralWay)
+{
+	const line_format cosn = line_format_of("CosN: %lf\n"), third = line_format_of("x %.3lf\n");
+	const line_pair lp = line_pair_of(cosn, third);
+	const double v[2] = {0.5, 0.25};
+	char buf[2 * text_line_max];
+	number_text t, u;
+	int done = -1;
+	number_text_of(t, 1.0, 3);
+	EXPECT_EQ(0, put_line_pairs(buf, sizeof buf, lp, v, 2, &t, &done));
+	EXPECT_EQ(0, done);
+	ASSERT_EQ(23, put_line_pair(buf, sizeof buf, lp, v[0], &u, t));
+	EXPECT_EQ("CosN: 0.500000\nx 1.000\n", std::string(buf, 23));
+}
+
 // A search's pairs by put_line_pairs, a run of values at a time into
 // room of every size: the pairs put are whole and the first of those
 // snprintf makes for the values, each second line with the value
