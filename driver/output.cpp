@@ -28,7 +28,7 @@ out_init(out_file &o, int fd, bool own)
 	o.errnum = 0;
 	o.kept_tag = 0;
 	o.leader = o.follower = nullptr;
-	o.size = sizeof o.buf / 4;
+	o.size = sizeof o.buf / 8;
 	o.max_recs = sizeof o.tag / sizeof o.tag[0];
 	o.len = o.nrecs = 0;
 }

@@ -26,13 +26,15 @@ enum { out_line_max = text_line_max };
 /*
  * Plain data, set up by out_init, so that a static one needs no
  * constructor.  A stream buffers 8 KiB and 512 records.  A follower
- * buffers four times the bytes: it holds the lines of the cases whose
+ * buffers eight times the bytes: it holds the lines of the cases whose
  * lines its leader holds, which for a trace are about twice the bytes of
  * the result lines in a typical batch and far more in a batch of long
- * searches, and each time it is full its leader writes first; its
- * records, a search's lines each, are seldom more than a result line's.
- * The buffers are small on purpose: a write of 8 KiB costs little more
- * a byte than a larger one, and the pages the process touches stay few.
+ * searches.  Each time it is full its leader writes first, so that in
+ * such a batch each of its writes costs two, and a write to a file costs
+ * some microseconds on top of its bytes; its records, a search's lines
+ * each, are seldom more than a result line's.  A page is touched only
+ * once it is used: a leader uses its first eighth, and a follower whose
+ * leader fills first uses only what one of the leader's writes releases.
  */
 struct out_file {
 	int fd;
@@ -47,7 +49,7 @@ struct out_file {
 	size_t nrecs;		/* records in buf */
 	int32_t tag[1 << 9];	/* each record's tag */
 	uint32_t rec_end[1 << 9];	/* and where in buf it ends */
-	char buf[1 << 15];	/* last: a leader touches its first quarter only */
+	char buf[1 << 16];	/* last: a leader touches its first eighth only */
 };
 
 void out_init(out_file &o, int fd, bool own);
