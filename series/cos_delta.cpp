@@ -116,9 +116,11 @@ cos_delta(double x, double delta, trace_sink *trace)
 	for (;;) {
 		if (n < most)
 			cs[n++] = c;
-		double d = c - c1;
-		if (d < 0)
-			d = -d;
+		/*
+		 * |c - c1| without a branch on its sign, which alternates;
+		 * the builtin, since MinGW's <math.h> in C++ is not C's.
+		 */
+		double d = __builtin_fabs(c - c1);
 		if (d > delta) {
 			r = c;
 			break;
