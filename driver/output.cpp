@@ -42,22 +42,16 @@ out_follow(out_file &follower, out_file &leader)
 	follower.size = sizeof follower.buf;
 }
 
-static bool
-has_room(const out_file &o, size_t k)
-{
-	return o.size - o.len > k * out_line_max && o.nrecs < o.max_recs;
-}
-
 static void write_lines(out_file &o, size_t n, size_t k);
 
 /* out_room's way when the buffer is short of room. */
 char *
 out_make_room(out_file &o, size_t k)
 {
-	if (!has_room(o, k)) {
+	if (!out_has_room(o, k)) {
 		out_flush(o);
 		/* Records that wait for the leader fill the buffer: they go now. */
-		if (!has_room(o, k))
+		if (!out_has_room(o, k))
 			write_lines(o, o.len, o.nrecs);
 	}
 	return o.buf + o.len;
@@ -90,11 +84,8 @@ out_commit_text(out_file &o, const char *end, bool bad, int32_t tag)
 		}
 		e += lines;
 	}
-	if (e > from) {
-		o.len = static_cast<size_t>(e - o.buf);
-		o.tag[o.nrecs] = tag;
-		o.rec_end[o.nrecs++] = static_cast<uint32_t>(o.len);
-	}
+	if (e > from)
+		out_take(o, static_cast<size_t>(e - o.buf), tag);
 	if (bad) {
 		out_flush(o);
 		if (o.errnum == 0)

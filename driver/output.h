@@ -60,6 +60,22 @@ void out_line(out_file &o, const char *s, int n, int32_t tag);
 bool out_flush(out_file &o);
 int out_close(out_file &o);
 
+/* Whether the buffer has room for k lines of up to out_line_max bytes as one record. */
+inline bool
+out_has_room(const out_file &o, size_t k)
+{
+	return o.size - o.len > k * out_line_max && o.nrecs < o.max_recs;
+}
+
+/* Takes buf[o.len, end) as one record, tagged tag. */
+inline void
+out_take(out_file &o, size_t end, int32_t tag)
+{
+	o.len = end;
+	o.tag[o.nrecs] = tag;
+	o.rec_end[o.nrecs++] = static_cast<uint32_t>(end);
+}
+
 /*
  * Room for k lines of up to out_line_max bytes each, back to back, their
  * NULs included, as one record.  After a failure the room is scratch
@@ -68,9 +84,7 @@ int out_close(out_file &o);
 inline char *
 out_room(out_file &o, size_t k = 1)
 {
-	if (o.size - o.len > k * out_line_max && o.nrecs < o.max_recs)
-		return o.buf + o.len;
-	return out_make_room(o, k);
+	return out_has_room(o, k) ? o.buf + o.len : out_make_room(o, k);
 }
 
 /*
@@ -82,14 +96,12 @@ out_room(out_file &o, size_t k = 1)
 inline void
 out_commit(out_file &o, int n, int32_t tag)
 {
-	if (o.errnum == 0 && n > 0 && n < out_line_max && !crlf_lines) {
-		o.len += static_cast<size_t>(n);
-		o.tag[o.nrecs] = tag;
-		o.rec_end[o.nrecs++] = static_cast<uint32_t>(o.len);
-		return;
-	}
-	out_commit_text(o, o.buf + o.len + (n > 0 && n < out_line_max ? n : 0),
-	    !(n > 0 && n < out_line_max), tag);
+	bool made = n > 0 && n < out_line_max;
+
+	if (o.errnum == 0 && made && !crlf_lines)
+		out_take(o, o.len + static_cast<size_t>(n), tag);
+	else
+		out_commit_text(o, o.buf + o.len + (made ? n : 0), !made, tag);
 }
 
 #endif
