@@ -211,7 +211,7 @@ look_real(char *tok, size_t len, const token &t, double &v)
  * say what is wrong.  Out of line, for the registers of look_case's own
  * path.
  */
-static __attribute__((noinline)) bool
+static NOINLINE bool
 look_tokens(case_reader &r, case_fields &c)
 {
 	lookahead k;

@@ -105,18 +105,14 @@ look_start(const case_reader &r, lookahead &k)
 	k.last = r.last;
 }
 
-/*
- * The white space from k.p, its lines counted into line, and last the
- * byte before where it stops: returns the byte after it.
- */
+/* The white space from k.p, its lines counted into line: returns the byte after it. */
 inline char *
-look_skip(const lookahead &k, uint64_t &line, int &last)
+look_skip(const lookahead &k, uint64_t &line)
 {
 	char *p = k.p;
-	int c;
+	int c, last = k.last;
 
 	line = k.line;
-	last = k.last;
 	for (; case_space(c = static_cast<unsigned char>(*p)); p++) {
 		line += ends_line(c, last);
 		last = c;
@@ -151,8 +147,8 @@ look_token(const case_reader &r, lookahead &k, decimal_scan &d, bool &plain,
     char *&tok, size_t &len)
 {
 	uint64_t line;
-	int c, last;
-	char *p = look_skip(k, line, last), *s;
+	int c;
+	char *p = look_skip(k, line), *s;
 
 	s = const_cast<char *>(scan_decimal_wide(p, d));
 	c = static_cast<unsigned char>(*s);
@@ -181,8 +177,7 @@ inline bool
 look_small(lookahead &k, unsigned &v)
 {
 	uint64_t line;
-	int last;
-	char *p = look_skip(k, line, last);
+	char *p = look_skip(k, line);
 	unsigned c = static_cast<unsigned char>(p[0]) - unsigned{'0'};
 	unsigned d = static_cast<unsigned char>(p[1]) - unsigned{'0'};
 
@@ -211,8 +206,7 @@ inline bool
 look_short_real(lookahead &k, double &v)
 {
 	uint64_t line;
-	int last;
-	char *p = look_skip(k, line, last);
+	char *p = look_skip(k, line);
 	char *s = const_cast<char *>(short_real(p, &v));
 
 	if (s == nullptr || !case_space(static_cast<unsigned char>(*s)))

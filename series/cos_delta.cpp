@@ -4,7 +4,6 @@
 
 #include "mingw_stdio.h"
 
-
 /* The trace's lines, made ready before main, with no guard at each use. */
 static const line_format dashes = line_format_of("-------------\n"),
     detla = line_format_of("Detla: %lf\n"),

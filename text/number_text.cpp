@@ -31,16 +31,16 @@ extern "C" double __cdecl strtod(const char *, char **);
 #endif
 #include "mingw_stdio.h"
 
-namespace {
-
-/* 10^k, exact, for k <= 19. */
-constexpr uint64_t pow10_int[20] = {
+/* Defined before its first use, so that it is a constant expression here. */
+constexpr uint64_t text_pow10_u64[20] = {
 	1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
 	1000000000, 10000000000, 100000000000, 1000000000000,
 	10000000000000, 100000000000000, 1000000000000000,
 	10000000000000000, 100000000000000000, 1000000000000000000,
 	10000000000000000000u,
 };
+
+namespace {
 
 /* The two digits of each number below 100, "00" to "99". */
 const char digit_pairs[] =
@@ -128,7 +128,7 @@ put_exact(char *p, uint64_t q, int n)
 		return p + n;
 	}
 	int lead = 2 - (n & 1);
-	uint64_t f, c = UINT64_MAX / pow10_int[n - lead] + 1;
+	uint64_t f, c = UINT64_MAX / text_pow10_u64[n - lead] + 1;
 	uint32_t d = static_cast<uint32_t>(mul_wide(q, c, &f));
 
 	if (lead == 1)
@@ -146,7 +146,7 @@ put_exact(char *p, uint64_t q, int n)
 inline char *
 put_u32_pairs(char *p, uint32_t u, int j)
 {
-	uint64_t f, c = UINT64_MAX / pow10_int[2 * j] + 1;
+	uint64_t f, c = UINT64_MAX / text_pow10_u64[2 * j] + 1;
 	uint32_t d = static_cast<uint32_t>(mul_wide(u, c, &f));
 
 	if (d < 10)
@@ -241,7 +241,6 @@ cut(char *buf, size_t size, const char *line, int n)
 	}
 	return n;
 }
-
 
 bool
 is_digit(char c)
@@ -371,7 +370,7 @@ small_fraction(uint64_t m, int k, uint64_t ten)
 NOINLINE char *
 fixed_other(char *p, double v, int prec)
 {
-	uint64_t b, m, i, q = 0, ten = pow10_int[prec];
+	uint64_t b, m, i, q = 0, ten = text_pow10_u64[prec];
 	bool up = false;
 
 	memcpy(&b, &v, sizeof b);
@@ -419,7 +418,7 @@ constexpr unsigned char zero_exp[18] = {
 constexpr bool
 zero_exp_holds(int prec)
 {
-	return prec == 18 || ((uint64_t{1} << (zero_exp[prec] - 1)) >= pow10_int[prec] &&
+	return prec == 18 || ((uint64_t{1} << (zero_exp[prec] - 1)) >= text_pow10_u64[prec] &&
 	    zero_exp_holds(prec + 1));
 }
 
@@ -485,7 +484,7 @@ fixed_small(char *p, uint64_t b, int prec)
 	int k = 1075 - static_cast<int>(b >> 52);
 	uint64_t m = (b & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
 
-	uint64_t q = small_fraction(m, k, pow10_int[prec]);
+	uint64_t q = small_fraction(m, k, text_pow10_u64[prec]);
 
 	memcpy(p, "0.", 2);
 	switch (prec) {
@@ -836,10 +835,6 @@ number_bytes(const char *s, size_t n)
 
 int text_batch_plain = -1;
 
-const uint64_t text_pow10_u64[9] = {
-	1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-};
-
 const double text_pow10[23] = {
 	1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
 	1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
@@ -1182,11 +1177,8 @@ put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int
 		if (p < end)
 			*p = '\0';
 	}
-	if (last != nullptr) {
-		memcpy(t->s, last, plen);
-		t->s[plen] = '\0';
-		t->len = static_cast<int>(plen);
-	}
+	if (last != nullptr)
+		keep_text(t, last, plen, lp.prec);
 #else
 	(void)size;
 	(void)lp;

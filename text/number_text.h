@@ -283,8 +283,8 @@ scan_decimal(const char *p, decimal_scan &d)
 	return p;
 }
 
-/* 10^k, exact, for k <= 8. */
-extern const uint64_t text_pow10_u64[9];
+/* 10^k, exact, for k <= 19. */
+extern const uint64_t text_pow10_u64[20];
 
 /* The 8 bytes at p, the first in the lowest byte. */
 inline uint64_t
@@ -437,23 +437,30 @@ decimal_exact(uint64_t w, size_t sig, long scale, bool neg, double *v)
 }
 
 /*
+ * decimal_exact of d with scale -frac, for a scan of at most 19 digits
+ * and w <= 2^53: the scale is then within 22, and 0 divided by 10^frac
+ * is 0, so that neither needs a test.
+ */
+inline double
+decimal_fraction(const decimal_scan &d)
+{
+	double x = static_cast<double>(d.w) / text_pow10[d.frac];
+
+	return d.neg ? -x : x;
+}
+
+/*
  * The value of a whole token that scan_decimal read in full, with a
  * digit, from its scan d alone: true, with *v set, when it is
  * read_real's on its fast path.  False: read_real reads the token (and
  * always for more than 19 digits, which only the text can tell apart).
- * This is decimal_exact with scale -frac: with frac <= digits <= 19 the
- * scale is within 22, and 0 divided by 10^frac is 0, so that neither
- * needs a test.
  */
 inline bool
 fast_decimal(const decimal_scan &d, double *v)
 {
-	double x;
-
 	if (text_batch_plain <= 0 || d.digits > 19 || d.w > uint64_t{1} << 53)
 		return false;
-	x = static_cast<double>(d.w) / text_pow10[d.frac];
-	*v = d.neg ? -x : x;
+	*v = decimal_fraction(d);
 	return true;
 }
 
@@ -478,7 +485,6 @@ short_real(const char *p, double *v)
 	long e = 0, c;
 	size_t n;
 	bool eneg;
-	double x;
 
 	if (d.digits - 1 >= 15) {
 		if (d.digits != 0 || d.point || s[0] != 'i' || s[1] != 'n' || s[2] != 'f')
@@ -499,9 +505,7 @@ short_real(const char *p, double *v)
 		return decimal_exact(d.w, d.digits, (eneg ? -e : e) - static_cast<long>(d.frac), d.neg, v) ?
 		    s : nullptr;
 	}
-	/* decimal_exact with scale -frac, as in fast_decimal. */
-	x = static_cast<double>(d.w) / text_pow10[d.frac];
-	*v = d.neg ? -x : x;
+	*v = decimal_fraction(d);
 	return s;
 }
 
