@@ -13,34 +13,12 @@
 
 #include "batch.h"
 #include "batch_harness.h"
+#include "batch_table.h"
 #include "support.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-struct BatchCase {
-	const char *name;
-	std::string input;
-	const char *out;
-	std::string err;
-	int status;
-};
-
-// A message about the case file, from its line number on.
-std::string
-at(const char *rest)
-{
-	return std::string("cos_series: cos_input.dat:") + rest;
-}
-
-void
-PrintTo(const BatchCase &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
-class BatchTest : public ::testing::TestWithParam<BatchCase> {};
 
 TEST_P(BatchTest, LinesMessagesAndStatus)
 {
@@ -51,8 +29,6 @@ TEST_P(BatchTest, LinesMessagesAndStatus)
 	EXPECT_EQ(c.err, got.err);
 	EXPECT_EQ(c.status, got.status);
 }
-
-const char case1[] = "Case 1: cos(0.000) = 1.000000000000\n";
 
 const std::string digits4096 = "0." + std::string(4094, '0');
 
@@ -228,13 +204,6 @@ INSTANTIATE_TEST_SUITE_P(CtrlZ, BatchTest, ::testing::Values(
 
 // The reader takes the file in blocks of block_size bytes: a CR LF, a
 // token and a token of token_max bytes cut by the end of the first block.
-std::string
-padded_to(std::string head, std::size_t at, const std::string &tail)
-{
-	head.append(at - head.size(), ' ');
-	return head + tail;
-}
-
 INSTANTIATE_TEST_SUITE_P(Blocks, BatchTest, ::testing::Values(
     BatchCase{"crlf_across_blocks", padded_to("1\n", block_size - 1, "\r\n1 zero 0"), "",
         at("3: case 1: x: \"zero\" is not a number\n"), 1},

@@ -1,0 +1,76 @@
+// The fields of a case: the numbers that the short ways read and refuse
+// as strtod does, and the state that those ways hold to.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <string>
+
+#include "batch_harness.h"
+#include "batch_table.h"
+#include "number_text.h"
+#include "support.h"
+
+namespace {
+
+// "inf" is a number only without a point: strtod stops at the 'i' of
+// ".inf".  A type-2 case with tolerance -1 ends at its first iteration,
+// with 0.
+INSTANTIATE_TEST_SUITE_P(Words, BatchTest, ::testing::Values(
+    BatchCase{"x_point_inf", "1\n1 .inf 0\n", "", at("2: case 1: x: \".inf\" is not a number\n"), 1},
+    BatchCase{"x_minus_point_inf", "1\n1 -.inf 0\n", "", at("2: case 1: x: \"-.inf\" is not a number\n"), 1},
+    BatchCase{"x_plus_point_inf", "1\n2 +.inf -1\n", "", at("2: case 1: x: \"+.inf\" is not a number\n"), 1},
+    BatchCase{"x_digit_point_inf", "1\n2 1.inf -1\n", "", at("2: case 1: x: \"1.inf\" is not a number\n"), 1},
+    BatchCase{"parameter_point_inf", "1\n1 0 .inf\n", "", at("2: case 1: parameter: \".inf\" is not a number\n"),
+        1},
+    BatchCase{"parameter_point_inf_at_the_end", "1\n1 0 .inf", "",
+        at("2: case 1: parameter: \".inf\" is not a number\n"), 1}),
+    CaseName());
+
+// Integers of 20 digits, which 64 bits cannot hold: 2^64 =
+// 18446744073709551616 and 4 * 2^64 + 2^17 = 73786976294838337536 are
+// doubles, and read as such, never as their digits modulo 2^64 (0 and
+// 131072).  A tolerance of 2^64 is never exceeded by the sums of cos(0),
+// 0 and 1: the search runs until they are NaN, and gives -1.
+INSTANTIATE_TEST_SUITE_P(Digits, BatchTest, ::testing::Values(
+    BatchCase{"x_twenty_digits", "1\n2 18446744073709551616 -1\n",
+        "Case 1: cos(18446744073709551616.000) = 0.000000000000\n", "", 0},
+    BatchCase{"x_twenty_digits_negative", "1\n2 -73786976294838337536 -1\n",
+        "Case 1: cos(-73786976294838337536.000) = 0.000000000000\n", "", 0},
+    BatchCase{"x_twenty_digits_exponent", "1\n2 18446744073709551616e0 -1\n",
+        "Case 1: cos(18446744073709551616.000) = 0.000000000000\n", "", 0},
+    BatchCase{"x_twenty_digits_point", "1\n2 1844674407370955161.6e1 -1\n",
+        "Case 1: cos(18446744073709551616.000) = 0.000000000000\n", "", 0},
+    BatchCase{"x_twenty_digits_at_the_end", "1\n2 -73786976294838337536 -1",
+        "Case 1: cos(-73786976294838337536.000) = 0.000000000000\n", "", 0},
+    BatchCase{"parameter_twenty_digits", "1\n2 0 18446744073709551616\n", "Case 1: cos(0.000) = -1.000000000000\n",
+        "", 0},
+    BatchCase{"parameter_twenty_digits_at_the_end", "1\n2 0 18446744073709551616",
+        "Case 1: cos(0.000) = -1.000000000000\n", "", 0}),
+    CaseName());
+
+#ifdef __GLIBC__
+// The fields' short ways hold only in the state that they are proven
+// for.  A batch that a program runs under upward rounding reads and
+// prints as the C library does in that mode: -12345.3 reads as the
+// double just above it, -12345.29999999999927..., which prints upward
+// as -12345.299.  The short way, which divides 123453 by 10 and then
+// negates, would give the double just below, printed -12345.300.  Each
+// input takes a way of its own: the case's short way, its fields one by
+// one where they lie, and the last field read after the end of the
+// bytes.
+TEST(BatchState, UpwardRoundingIsTheCLibrarys)
+{
+	for (const char *input : {"1\n2 -12345.3 -1\n", "1\n2 -12345.30000000000 -1\n",
+	    "1\n002 -12345.3 -1\n", "1\n2 -12345.3 -1"}) {
+		ASSERT_EQ(0, std::fesetround(FE_UPWARD));
+		batch_run got = run_batch_on(input);
+		std::fesetround(FE_TONEAREST);
+		text_begin_batch();
+		ASSERT_TRUE(got.ok);
+		EXPECT_EQ("Case 1: cos(-12345.299) = 0.000000000000\n", got.out) << input;
+		EXPECT_EQ("", got.err);
+	}
+}
+#endif
+
+}  // namespace
