@@ -4,6 +4,7 @@
 #include <stdarg.h>
 #include <string.h>
 
+#include "case_look.h"
 #include "cos_series.h"
 #include "number_text.h"
 #include "printf_like.h"
@@ -59,7 +60,7 @@ refuse(const case_reader &r, char *buf, const char *why, ...)
 	return buf;
 }
 
-/* The token as read_token found it: its scan, and whether that is all of it. */
+/* The token as read_scanned found it: its scan, and whether that is all of it. */
 struct token {
 	decimal_scan d;
 	bool plain;
@@ -127,7 +128,7 @@ get_field(case_reader &r, T &v,
 {
 	token t;
 
-	switch (got = read_token(r, t.d, t.plain)) {
+	switch (got = read_scanned(r, t.d, t.plain)) {
 	case read_ok:
 		return parse(r, t, v, buf);
 	case read_long:

@@ -1,4 +1,4 @@
-#include "case_reader.h"
+#include "case_look.h"
 
 #include <errno.h>
 #include <string.h>
@@ -152,7 +152,7 @@ read_cut(case_reader &r, size_t start)
  * with read_long and the first bytes in tok.
  */
 read_result
-read_token_slow(case_reader &r)
+read_token(case_reader &r)
 {
 	size_t start, i, lim;
 	int c;

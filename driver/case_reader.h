@@ -11,8 +11,6 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include "number_text.h"
-
 /* The longest token a field may have, in bytes. */
 enum { token_max = 4096 };
 
@@ -49,7 +47,7 @@ struct case_reader {
 	bool fault;		/* a read failed; errnum holds the cause */
 	int errnum;
 	size_t pos, end;	/* the bytes not yet looked at: buf[pos..end) */
-	const char *tok;	/* the token that read_token gave last */
+	const char *tok;	/* the token read last */
 	size_t len;		/* the token's length; it may hold NULs */
 	char buf[block_size + block_pad];
 };
@@ -59,199 +57,15 @@ struct case_reader {
  * where it has one, else through fp itself (a stream in memory).
  */
 read_result reader_start(case_reader &r, FILE *fp, const volatile sig_atomic_t *stop);
-read_result read_token_slow(case_reader &r);
 
 /*
- * Each byte's class: space_class for white space in the C locale (HT,
- * LF, VT, FF, CR, space), and newline_class too for LF and CR.
+ * Reads the next token, wherever it lies: into tok and len, with the
+ * line it starts on in where.  Past token_max bytes it stops with
+ * read_long and the first bytes in tok.  The fields read theirs through
+ * the look-ahead (case_look.h), which comes here for any token that does
+ * not lie whole in the bytes read.
  */
-enum { space_class = 1, newline_class = 2 };
-extern const unsigned char case_class[256];
-
-inline bool
-case_space(int c)
-{
-	return case_class[c] & space_class;
-}
-
-/*
- * 1 when the white-space byte c, after the byte last, ends a line: LF,
- * CR, or CR LF once.
- */
-inline unsigned
-ends_line(int c, int last)
-{
-	return c == '\r' || (c == '\n' && last != '\r');
-}
-
-/*
- * A look at the tokens that lie in the bytes read, without moving the
- * reader: from r.pos, p is where the look stands, line its line and last
- * the byte before it; where is the line of the last token seen.
- * look_commit moves the reader past them.
- */
-struct lookahead {
-	char *p;
-	uint64_t line, where;
-	int last;
-};
-
-inline void
-look_start(const case_reader &r, lookahead &k)
-{
-	k.p = const_cast<char *>(r.buf) + r.pos;
-	k.line = r.line;
-	k.where = r.where;
-	k.last = r.last;
-}
-
-/* The white space from k.p, its lines counted into line: returns the byte after it. */
-inline char *
-look_skip(const lookahead &k, uint64_t &line)
-{
-	char *p = k.p;
-	int c, last = k.last;
-
-	line = k.line;
-	for (; case_space(c = static_cast<unsigned char>(*p)); p++) {
-		line += ends_line(c, last);
-		last = c;
-	}
-	return p;
-}
-
-/* Moves k past a token on line that the space at s ends, and past the space. */
-inline void
-look_take(lookahead &k, char *s, uint64_t line)
-{
-	int c = static_cast<unsigned char>(*s);
-
-	k.where = line;
-	/* After a token byte, a CR or an LF ends a line. */
-	k.line = line + (case_class[c] >> 1);
-	k.last = c;
-	k.p = s + 1;
-}
-
-/*
- * The next token, [tok, tok + len), when it lies in the bytes read, ended
- * there by a space, which is passed too, and is at most token_max bytes;
- * it is scanned as a plain decimal into d, and plain says whether d is
- * the whole token, with a digit.  False, with k where it stood, for any
- * other token and at the end of the bytes read: read_token_slow then
- * reads on.  Nothing of r is written.  The stop is the caller's to look
- * at, before it.
- */
-inline bool
-look_token(const case_reader &r, lookahead &k, decimal_scan &d, bool &plain,
-    char *&tok, size_t &len)
-{
-	uint64_t line;
-	int c;
-	char *p = look_skip(k, line), *s;
-
-	s = const_cast<char *>(scan_decimal_wide(p, d));
-	c = static_cast<unsigned char>(*s);
-	/* A plain decimal of 1 to 19 digits takes at most 21 bytes. */
-	if (!case_space(c) || d.digits - 1 >= 19) {
-		plain = case_space(c) && d.digits > 0;
-		for (; !case_space(c = static_cast<unsigned char>(*s)); s++)
-			if (s == r.buf + r.end)
-				return false;
-		if (s - p > token_max)
-			return false;
-	} else
-		plain = true;
-	tok = p;
-	len = static_cast<size_t>(s - p);
-	look_take(k, s, line);
-	return true;
-}
-
-/*
- * The next token, when it lies in the bytes read and is one or two
- * digits: their value into v, and k moved past it.  False, with k where
- * it stood, for any other: look_token then takes it.
- */
-inline bool
-look_small(lookahead &k, unsigned &v)
-{
-	uint64_t line;
-	char *p = look_skip(k, line);
-	unsigned c = static_cast<unsigned char>(p[0]) - unsigned{'0'};
-	unsigned d = static_cast<unsigned char>(p[1]) - unsigned{'0'};
-
-	if (c >= 10)
-		return false;
-	if (d < 10) {
-		c = c * 10 + d;
-		p++;
-	}
-	if (!case_space(static_cast<unsigned char>(p[1])))
-		return false;
-	v = c;
-	look_take(k, p + 1, line);
-	return true;
-}
-
-/*
- * The next token, when it lies in the bytes read and is a number that
- * short_real reads: its value into v, and k moved past it.  False, with
- * k where it stood, for any other, and v perhaps set: look_token then
- * takes it.
- */
-inline bool look_short_real(lookahead &k, double &v) __attribute__((always_inline));
-
-inline bool
-look_short_real(lookahead &k, double &v)
-{
-	uint64_t line;
-	char *p = look_skip(k, line);
-	char *s = const_cast<char *>(short_real(p, &v));
-
-	if (s == nullptr || !case_space(static_cast<unsigned char>(*s)))
-		return false;
-	look_take(k, s, line);
-	return true;
-}
-
-inline void
-look_commit(case_reader &r, const lookahead &k)
-{
-	r.pos = static_cast<size_t>(k.p - r.buf);
-	r.line = k.line;
-	r.where = k.where;
-	r.last = k.last;
-}
-
-/*
- * Reads the next token, as read_token_slow does, and scans it as a plain
- * decimal into d; plain says whether d is the whole token, with a digit.
- * A token that look_token sees is taken here, its scan made on the way;
- * any other is read_token_slow's, and its scan is made on tok.
- */
-inline read_result
-read_token(case_reader &r, decimal_scan &d, bool &plain)
-{
-	lookahead k;
-	char *tok;
-	size_t len;
-	read_result got;
-
-	if (*r.stop)
-		return read_stop;
-	look_start(r, k);
-	if (look_token(r, k, d, plain, tok, len)) {
-		look_commit(r, k);
-		r.tok = tok;
-		r.len = len;
-		tok[len] = '\0';
-		return read_ok;
-	}
-	if ((got = read_token_slow(r)) == read_ok)
-		plain = scan_decimal(r.tok, d) == r.tok + r.len && d.digits > 0;
-	return got;
-}
+read_result read_token(case_reader &r);
 
 /*
  * Whether the file looks like UTF-16, from its first token, just read:

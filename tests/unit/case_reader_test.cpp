@@ -71,7 +71,7 @@ TEST_P(ReaderPad, NulsAfterEveryRead)
 	ASSERT_EQ(read_ok, reader_start(r, in, nullptr));
 	std::vector<std::string> got;
 	read_result res;
-	while ((res = read_token_slow(r)) == read_ok) {
+	while ((res = read_token(r)) == read_ok) {
 		got.emplace_back(r.tok, r.len);
 		for (std::size_t i = 0; i < std::size_t{block_pad}; i++)
 			ASSERT_EQ('\0', r.buf[r.end + i]) << "at end + " << i << " after token " << got.size();

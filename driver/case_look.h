@@ -1,0 +1,216 @@
+/*
+ * The look-ahead of the case reader, for the fields of a case alone: the
+ * tokens that lie whole in the bytes read, taken where they lie, with no
+ * call.  Any other token is read_token's.
+ */
+#ifndef CASE_LOOK_H
+#define CASE_LOOK_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "case_reader.h"
+#include "number_text.h"
+
+/*
+ * Each byte's class: space_class for white space in the C locale (HT,
+ * LF, VT, FF, CR, space), and newline_class too for LF and CR.
+ */
+enum { space_class = 1, newline_class = 2 };
+extern const unsigned char case_class[256];
+
+/* newline_class is a class's top bit: a class over it is 1 for CR and LF, else 0. */
+static_assert(space_class < newline_class, "newline_class is the top bit of a class");
+
+inline unsigned
+case_newline(int c)
+{
+	return case_class[c] / newline_class;
+}
+
+inline bool
+case_space(int c)
+{
+	return case_class[c] & space_class;
+}
+
+/*
+ * 1 when the white-space byte c, after the byte last, ends a line: LF,
+ * CR, or CR LF once.
+ */
+inline unsigned
+ends_line(int c, int last)
+{
+	return c == '\r' || (c == '\n' && last != '\r');
+}
+
+/*
+ * A look at the tokens that lie in the bytes read, without moving the
+ * reader: from r.pos, p is where the look stands, line its line and last
+ * the byte before it; where is the line of the last token seen.
+ * look_commit moves the reader past them.
+ */
+struct lookahead {
+	char *p;
+	uint64_t line, where;
+	int last;
+};
+
+inline void
+look_start(const case_reader &r, lookahead &k)
+{
+	k.p = const_cast<char *>(r.buf) + r.pos;
+	k.line = r.line;
+	k.where = r.where;
+	k.last = r.last;
+}
+
+/* The white space from k.p, its lines counted into line: returns the byte after it. */
+inline char *
+look_skip(const lookahead &k, uint64_t &line)
+{
+	char *p = k.p;
+	int c, last = k.last;
+
+	line = k.line;
+	for (; case_space(c = static_cast<unsigned char>(*p)); p++) {
+		line += ends_line(c, last);
+		last = c;
+	}
+	return p;
+}
+
+/* Moves k past a token on line that the space at s ends, and past the space. */
+inline void
+look_take(lookahead &k, char *s, uint64_t line)
+{
+	int c = static_cast<unsigned char>(*s);
+
+	k.where = line;
+	/* After a token byte, a CR or an LF ends a line. */
+	k.line = line + case_newline(c);
+	k.last = c;
+	k.p = s + 1;
+}
+
+/*
+ * The next token, [tok, tok + len), when it lies in the bytes read, ended
+ * there by a space, which is passed too, and is at most token_max bytes;
+ * it is scanned as a plain decimal into d, and plain says whether d is
+ * the whole token, with a digit.  False, with k where it stood, for any
+ * other token and at the end of the bytes read: read_token then
+ * reads on.  Nothing of r is written.  The stop is the caller's to look
+ * at, before it.
+ */
+inline bool
+look_token(const case_reader &r, lookahead &k, decimal_scan &d, bool &plain,
+    char *&tok, size_t &len)
+{
+	uint64_t line;
+	int c;
+	char *p = look_skip(k, line), *s;
+
+	s = const_cast<char *>(scan_decimal_wide(p, d));
+	c = static_cast<unsigned char>(*s);
+	/* A plain decimal of 1 to 19 digits takes at most 21 bytes. */
+	if (!case_space(c) || d.digits - 1 >= 19) {
+		plain = case_space(c) && d.digits > 0;
+		for (; !case_space(c = static_cast<unsigned char>(*s)); s++)
+			if (s == r.buf + r.end)
+				return false;
+		if (s - p > token_max)
+			return false;
+	} else
+		plain = true;
+	tok = p;
+	len = static_cast<size_t>(s - p);
+	look_take(k, s, line);
+	return true;
+}
+
+/*
+ * The next token, when it lies in the bytes read and is one or two
+ * digits: their value into v, and k moved past it.  False, with k where
+ * it stood, for any other: look_token then takes it.
+ */
+inline bool
+look_small(lookahead &k, unsigned &v)
+{
+	uint64_t line;
+	char *p = look_skip(k, line);
+	unsigned c = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+	unsigned d = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+
+	if (c >= 10)
+		return false;
+	if (d < 10) {
+		c = c * 10 + d;
+		p++;
+	}
+	if (!case_space(static_cast<unsigned char>(p[1])))
+		return false;
+	v = c;
+	look_take(k, p + 1, line);
+	return true;
+}
+
+/*
+ * The next token, when it lies in the bytes read and is a number that
+ * short_real reads: its value into v, and k moved past it.  False, with
+ * k where it stood, for any other, and v perhaps set: look_token then
+ * takes it.
+ */
+inline bool look_short_real(lookahead &k, double &v) __attribute__((always_inline));
+
+inline bool
+look_short_real(lookahead &k, double &v)
+{
+	uint64_t line;
+	char *p = look_skip(k, line);
+	char *s = const_cast<char *>(short_real(p, &v));
+
+	if (s == nullptr || !case_space(static_cast<unsigned char>(*s)))
+		return false;
+	look_take(k, s, line);
+	return true;
+}
+
+inline void
+look_commit(case_reader &r, const lookahead &k)
+{
+	r.pos = static_cast<size_t>(k.p - r.buf);
+	r.line = k.line;
+	r.where = k.where;
+	r.last = k.last;
+}
+
+/*
+ * Reads the next token, as read_token does, and scans it as a plain
+ * decimal into d; plain says whether d is the whole token, with a digit.
+ * A token that look_token sees is taken here, its scan made on the way;
+ * any other is read_token's, and its scan is made on tok.
+ */
+inline read_result
+read_scanned(case_reader &r, decimal_scan &d, bool &plain)
+{
+	lookahead k;
+	char *tok;
+	size_t len;
+	read_result got;
+
+	if (*r.stop)
+		return read_stop;
+	look_start(r, k);
+	if (look_token(r, k, d, plain, tok, len)) {
+		look_commit(r, k);
+		r.tok = tok;
+		r.len = len;
+		tok[len] = '\0';
+		return read_ok;
+	}
+	if ((got = read_token(r)) == read_ok)
+		plain = scan_decimal(r.tok, d) == r.tok + r.len && d.digits > 0;
+	return got;
+}
+
+#endif
