@@ -1,13 +1,9 @@
 #include "batch.h"
 
-#include <errno.h>
-#include <stdarg.h>
 #include <string.h>
 
-#include "case_look.h"
 #include "cos_series.h"
 #include "number_text.h"
-#include "printf_like.h"
 
 #include "mingw_stdio.h"
 
@@ -26,274 +22,6 @@ term_count(double p)
 
 const char *inputFilename = "cos_input.dat";
 const char *outputFilename = "cos_output.dat";
-
-/* A message about the case file's contents, at the line it names. */
-PRINTF_LIKE(3, 4)
-static int
-input_error(batch_files &f, uint64_t line, const char *fmt, ...)
-{
-	va_list ap;
-
-	va_start(ap, fmt);
-	vwarn(f.msg, f.inname, line, fmt, ap);
-	va_end(ap);
-	return status_bad_input;
-}
-
-/* Room for a quoted token and the reason it is refused. */
-enum { why_max = quote_max + 64 };
-
-/* The token, quoted, and why it is refused, in buf. */
-PRINTF_LIKE(3, 4)
-static const char *
-refuse(const case_reader &r, char *buf, const char *why, ...)
-{
-	char q[quote_max];
-	size_t n = strlen(quoted(q, r.tok, r.len));
-	va_list ap;
-
-	memcpy(buf, q, n);
-	buf[n++] = ' ';
-	va_start(ap, why);
-	vsnprintf(buf + n, why_max - n, why, ap);
-	va_end(ap);
-	return buf;
-}
-
-/* The token as read_scanned found it: its scan, and whether that is all of it. */
-struct token {
-	decimal_scan d;
-	bool plain;
-};
-
-/* What int_of makes of a token. */
-enum int_verdict { int_ok, int_not, int_range };
-
-/*
- * A decimal integer in the 32-bit range: an optional sign, then digits,
- * from the scan of the token tok.  Leading zeros aside, more than 10
- * digits are out of range, and 10 or fewer are w exactly.
- */
-static int_verdict
-int_of(const char *tok, const token &t, int32_t &v)
-{
-	uint64_t lim = t.d.neg ? uint64_t{1} << 31 : INT32_MAX;
-
-	if (!t.plain || t.d.point)
-		return int_not;
-	if ((t.d.digits > 10 && decimal_sig(tok, t.d) > 10) || t.d.w > lim)
-		return int_range;
-	v = static_cast<int32_t>(t.d.neg ? -static_cast<int64_t>(t.d.w) : static_cast<int64_t>(t.d.w));
-	return int_ok;
-}
-
-static const char *
-parse_int(const case_reader &r, const token &t, int32_t &v, char *buf)
-{
-	switch (int_of(r.tok, t, v)) {
-	case int_not:
-		return refuse(r, buf, "is not an integer");
-	case int_range:
-		return refuse(r, buf, "is out of range");
-	default:
-		return nullptr;
-	}
-}
-
-/*
- * A real number: the whole token as the C library's strtod reads it; a
- * plain decimal from its scan, when that is exact.  tok[len] is '\0'.
- */
-static bool
-real_of(const char *tok, size_t len, const token &t, double &v)
-{
-	return t.plain ? read_decimal(tok, len, t.d, &v) : read_real(tok, len, &v);
-}
-
-static const char *
-parse_real(const case_reader &r, const token &t, double &v, char *buf)
-{
-	return real_of(r.tok, r.len, t, v) ? nullptr : refuse(r, buf, "is not a number");
-}
-
-/*
- * Reads the next field with parse.  Returns null, or why it was not
- * read; got says what the reader gave.
- */
-template <typename T>
-static const char *
-get_field(case_reader &r, T &v,
-    const char *(*parse)(const case_reader &, const token &, T &, char *), char *buf,
-    read_result &got)
-{
-	token t;
-
-	switch (got = read_scanned(r, t.d, t.plain)) {
-	case read_ok:
-		return parse(r, t, v, buf);
-	case read_long:
-		return refuse(r, buf, "is longer than %d bytes", token_max);
-	case read_end:
-		return "unexpected end of file";
-	default:
-		return "";
-	}
-}
-
-/*
- * A field that was not read: a read error is reported, a stop is left to
- * the caller, and anything else is a message about the case file.
- */
-PRINTF_LIKE(4, 5)
-static int
-field_error(batch_files &f, const case_reader &r, read_result got,
-    const char *fmt, ...)
-{
-	va_list ap;
-
-	if (got == read_stop)
-		return status_ok;
-	if (got == read_fault) {
-		warnmsg(f.msg, "%s: %s", f.inname, strerror(r.errnum));
-		return status_io_error;
-	}
-	va_start(ap, fmt);
-	vwarn(f.msg, f.inname, r.where, fmt, ap);
-	va_end(ap);
-	return status_bad_input;
-}
-
-/*
- * The count was not read: a file saved as UTF-16 gets a hint.  A stop or
- * a read error leaves why unused, and at the end of the file there is no
- * token.
- */
-static int
-count_error(batch_files &f, const case_reader &r, read_result got, const char *why)
-{
-	if (looks_utf16(r))
-		why = "the file looks like UTF-16; save it as ASCII or UTF-8";
-	return field_error(f, r, got, "case count: %s", why);
-}
-
-struct case_fields {
-	int32_t type;
-	double x, param;
-	uint64_t type_line;
-};
-
-/*
- * read_real of a token that look_token saw: a NUL stands for the space
- * after it while read_real reads it.
- */
-static bool
-spaced_real(char *tok, size_t len, double &v)
-{
-	char end = tok[len];
-	bool ok;
-
-	tok[len] = '\0';
-	ok = read_real(tok, len, &v);
-	tok[len] = end;
-	return ok;
-}
-
-/* real_of of a token that look_token saw. */
-static inline bool
-look_real(char *tok, size_t len, const token &t, double &v)
-{
-	return (t.plain && fast_decimal(t.d, &v)) || spaced_real(tok, len, v);
-}
-
-/*
- * The three fields of a case, when they lie in the bytes read and each
- * reads as it should: taken, and the reader moved past them.  False
- * leaves the reader as it was, for read_case to read them one by one and
- * say what is wrong.  Out of line, for the registers of look_case's own
- * path.
- */
-static NOINLINE bool
-look_tokens(case_reader &r, case_fields &c)
-{
-	lookahead k;
-	token t;
-	char *tok;
-	size_t len;
-
-	look_start(r, k);
-	if (!look_token(r, k, t.d, t.plain, tok, len) || int_of(tok, t, c.type) != int_ok)
-		return false;
-	c.type_line = k.where;
-	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.x))
-		return false;
-	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.param))
-		return false;
-	look_commit(r, k);
-	return true;
-}
-
-/*
- * look_tokens, on a path of its own in the plain state for a case whose
- * type and parameter are one or two digits, and whose x and parameter
- * short_real reads: as read_real reads them on its fast path.  Any other
- * case is look_tokens's.  No read is made meanwhile: the stop is looked
- * at once.
- */
-static bool
-look_case(case_reader &r, case_fields &c)
-{
-	lookahead k;
-	unsigned small;
-
-	if (*r.stop)
-		return false;
-	look_start(r, k);
-	if (text_batch_plain <= 0 || !look_small(k, small))
-		return look_tokens(r, c);
-	c.type = static_cast<int32_t>(small);
-	c.type_line = k.where;
-	if (!look_short_real(k, c.x))
-		return look_tokens(r, c);
-	if (look_small(k, small))
-		c.param = small;
-	else if (!look_short_real(k, c.param))
-		return look_tokens(r, c);
-	look_commit(r, k);
-	return true;
-}
-
-/*
- * Reads the three fields of a case.  Returns false when one cannot be
- * read, with the status that leaves in status.
- */
-static bool
-read_case(batch_files &f, case_reader &r, int32_t case_no, case_fields &c,
-    int &status)
-{
-	char buf[why_max];
-	read_result got;
-	const char *field, *why;
-
-	if (look_case(r, c))
-		return true;
-	field = "type";
-	why = get_field(r, c.type, parse_int, buf, got);
-
-	c.type_line = r.where;
-	if (why == nullptr) {
-		field = "x";
-		why = get_field(r, c.x, parse_real, buf, got);
-	}
-	if (why == nullptr) {
-		field = "parameter";
-		why = get_field(r, c.param, parse_real, buf, got);
-	}
-	if (why == nullptr)
-		return true;
-	status = field_error(f, r, got, "case %d: %s: %s",
-	    static_cast<int>(case_no), field, why);
-	return false;
-}
 
 static int
 worse(int a, int b)
@@ -318,7 +46,7 @@ flush_results(batch_files &f, int status)
 		warnmsg(f.msg, "%s: %s (after case %d)", f.outname,
 		    strerror(o.errnum), static_cast<int>(o.kept_tag));
 	else
-		warnmsg(f.msg, "%s: %s", f.outname, strerror(o.errnum));
+		warn_errno(f.msg, f.outname, o.errnum);
 	return status_io_error;
 }
 
@@ -399,19 +127,13 @@ traced_search(out_file *o, int32_t case_no, double x, double delta)
 int
 run_batch(batch_files &f, case_reader &r)
 {
-	char buf[why_max];
-	read_result got;
+	const case_input in{r, f.msg, f.inname};
 	int32_t count;
 	int status = status_ok;
-	const char *why;
 
 	text_begin_batch();
-	why = get_field(r, count, parse_int, buf, got);
-	if (why != nullptr)
-		return count_error(f, r, got, why);
-	if (count < 0)
-		return input_error(f, r.where, "case count: %d is negative",
-		    static_cast<int>(count));
+	if (!read_count(in, count, status))
+		return status;
 	if (f.trace != nullptr)
 		out_follow(*f.trace, *f.out);
 	progress_start(f.msg, count);
@@ -421,16 +143,14 @@ run_batch(batch_files &f, case_reader &r)
 		double result;
 		int st;
 
-		if (!read_case(f, r, case_no, c, st))
+		if (!read_case(in, case_no, c, st))
 			return flush_results(f, worse(status, st));
 		if (c.type == 1)
 			result = cos_N(c.x, term_count(c.param));
 		else if (c.type == 2) {
 			result = traced_search(f.trace, case_no, c.x, c.param);
 		} else {
-			status = input_error(f, c.type_line,
-			    "case %d: type: %d is not 1 or 2",
-			    static_cast<int>(case_no), static_cast<int>(c.type));
+			status = type_refused(in, case_no, c);
 			f.cases_done = case_no;
 			continue;
 		}
@@ -456,6 +176,6 @@ finish_trace(batch_files &f, int status)
 {
 	if (f.trace == nullptr || out_flush(*f.trace))
 		return status;
-	warnmsg(f.msg, "standard output: %s", strerror(f.trace->errnum));
+	warn_errno(f.msg, "standard output", f.trace->errnum);
 	return status_io_error;
 }

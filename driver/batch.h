@@ -10,6 +10,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "case_fields.h"
 #include "case_reader.h"
 #include "diag.h"
 #include "output.h"
@@ -17,9 +18,6 @@
 /* The names of the two files, relative to the working directory. */
 extern const char *inputFilename;
 extern const char *outputFilename;
-
-/* Exit statuses, in rising order of severity. */
-enum { status_ok = 0, status_bad_input = 1, status_io_error = 2 };
 
 /*
  * The streams of one run.  Once a write to the trace fails, the trace

@@ -34,6 +34,12 @@ warnmsg(const diag &d, const char *fmt, ...)
 	va_end(ap);
 }
 
+void
+warn_errno(const diag &d, const char *name, int errnum)
+{
+	warnmsg(d, "%s: %s", name, strerror(errnum));
+}
+
 enum { progress_delay = 1000, progress_every = 250 };	/* ms */
 
 void

@@ -15,6 +15,9 @@
 #include "output.h"
 #include "printf_like.h"
 
+/* Exit statuses, in rising order of severity. */
+enum { status_ok = 0, status_bad_input = 1, status_io_error = 2 };
+
 /*
  * The progress of a long batch on a terminal: one line, "cos_series:
  * case N of COUNT (P%)", shown from the batch's first second on and
@@ -44,6 +47,8 @@ PRINTF_LIKE(4, 0)
 void vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list ap);
 PRINTF_LIKE(2, 3)
 void warnmsg(const diag &d, const char *fmt, ...);
+/* "name: " and the text of errnum, as strerror gives it. */
+void warn_errno(const diag &d, const char *name, int errnum);
 
 void progress_start(const diag &d, int32_t count);
 void progress_show(const diag &d, int32_t done);
