@@ -86,7 +86,7 @@ answer(action a, const char *bad)
 		fprintf(stdout, "See %s.\n", manual_ref);
 	}
 	if (fflush(stdout) == EOF || ferror(stdout)) {
-		warnmsg(d, "standard output: %s", strerror(errno));
+		warn_errno(d, "standard output", errno);
 		return status_io_error;
 	}
 	return status_ok;

@@ -64,9 +64,9 @@ out_make_room(out_file &o, size_t k)
  * stream then fails, after the lines before it.
  */
 void
-out_commit_text(out_file &o, const char *end, bool bad, int32_t tag)
+out_commit_text(out_file &o, char *end, bool bad, int32_t tag)
 {
-	char *from = o.buf + o.len, *e = o.buf + (end - o.buf);
+	char *from = o.buf + o.len, *e = end;
 
 	if (o.errnum != 0) {
 		o.len = 0;
@@ -92,16 +92,6 @@ out_commit_text(out_file &o, const char *end, bool bad, int32_t tag)
 			o.errnum = EOVERFLOW;
 		o.len = o.nrecs = 0;
 	}
-}
-
-void
-out_line(out_file &o, const char *s, int n, int32_t tag)
-{
-	char *p = out_room(o);
-
-	if (n > 0 && n < out_line_max)
-		memcpy(p, s, static_cast<size_t>(n));
-	out_commit(o, n, tag);
 }
 
 /*

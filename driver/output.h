@@ -55,8 +55,7 @@ struct out_file {
 void out_init(out_file &o, int fd, bool own);
 void out_follow(out_file &follower, out_file &leader);
 char *out_make_room(out_file &o, size_t k);
-void out_commit_text(out_file &o, const char *end, bool bad, int32_t tag);
-void out_line(out_file &o, const char *s, int n, int32_t tag);
+void out_commit_text(out_file &o, char *end, bool bad, int32_t tag);
 bool out_flush(out_file &o);
 int out_close(out_file &o);
 

@@ -81,14 +81,14 @@ run_files(batch_files &f, out_file &result, const volatile sig_atomic_t *stop)
 	/* Binary: the reader counts the line ends of the bytes themselves. */
 	if ((in = fopen(f.inname, "rb")) == nullptr) {
 		if (!*stop)
-			warnmsg(f.msg, "%s: %s", f.inname, strerror(open_errno(f.inname)));
+			warn_errno(f.msg, f.inname, open_errno(f.inname));
 		return status;
 	}
 	if ((why = shared_with_std(fileno(in))) != nullptr)
 		warnmsg(f.msg, "%s: %s", f.inname, why);
 	else switch (reader_start(r, in, stop)) {
 	case read_fault:
-		warnmsg(f.msg, "%s: %s", f.inname, strerror(r.errnum));
+		warn_errno(f.msg, f.inname, r.errnum);
 		break;
 	case read_ok:
 		if (*stop)
@@ -100,18 +100,18 @@ run_files(batch_files &f, out_file &result, const volatile sig_atomic_t *stop)
 		} else if (why != nullptr)
 			warnmsg(f.msg, "%s: %s", f.outname, why);
 		else if (!*stop)
-			warnmsg(f.msg, "%s: %s", f.outname, strerror(errno));
+			warn_errno(f.msg, f.outname, errno);
 		break;
 	default:
 		break;
 	}
 	if (fclose(in) == EOF && status != status_io_error) {
-		warnmsg(f.msg, "%s: %s", f.inname, strerror(errno));
+		warn_errno(f.msg, f.inname, errno);
 		status = status_io_error;
 	}
 	if (f.out != nullptr && out_close(result) != 0 &&
 	    status != status_io_error) {
-		warnmsg(f.msg, "%s: %s", f.outname, strerror(result.errnum));
+		warn_errno(f.msg, f.outname, result.errnum);
 		status = status_io_error;
 	}
 	return status;

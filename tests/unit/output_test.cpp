@@ -12,6 +12,21 @@
 #include "output.h"
 #include "support.h"
 
+namespace {
+
+// The n bytes of the line s put at out_room, and taken as one record, as
+// the program's writers put theirs.
+void
+out_line(out_file &o, const char *s, int n, std::int32_t tag)
+{
+	char *p = out_room(o);
+	if (n > 0 && n < out_line_max)
+		std::memcpy(p, s, static_cast<std::size_t>(n));
+	out_commit(o, n, tag);
+}
+
+}  // namespace
+
 #ifndef _WIN32
 #include <sys/stat.h>
 
