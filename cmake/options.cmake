@@ -70,15 +70,24 @@ endif()
 # The text and the driver are many small writers and readers, which
 # -O3's inlining and unrolling make a third larger: pages of code that
 # cost more resident memory than the instructions they save, which
-# here are none.  A release build makes them at -O2, given after the
-# build type's -O3 (the series keeps -O3, which unrolls its sum), each
-# function in a section of its own, so that the program's link drops
-# those it never calls.
+# here are none.  A release build makes them at -O2 (the series keeps
+# -O3, which unrolls its sum), each function in a section of its own,
+# so that the program's link drops those it never calls.
 add_library(cos_series_compact INTERFACE)
-target_compile_options(cos_series_compact INTERFACE
-  "$<${_gnu_like_genex}:$<$<CONFIG:Release>:-O2>;-ffunction-sections>")
+target_compile_options(cos_series_compact INTERFACE "$<${_gnu_like_genex}:-ffunction-sections>")
 target_link_options(cos_series_compact INTERFACE "$<${_gnu_like_genex}:-Wl,--gc-sections>")
 
+# A release build's level is one flag on each command line, chosen here:
+# -O2 for what links cos_series_compact, -O3 for the rest.  The build
+# type's own level is taken out of its flags in this project, so that
+# no two levels meet on a line, where the last would win.
+set(_level "$<IF:$<IN_LIST:cos_series_compact,$<TARGET_PROPERTY:LINK_LIBRARIES>>,-O2,-O3>")
+if(CMAKE_CXX_COMPILER_ID IN_LIST _gnu_like)
+  string(REGEX REPLACE "(^| )-O[0-9gsz]*" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+endif()
+
 add_library(cos_series_options INTERFACE)
+target_compile_options(cos_series_options INTERFACE
+  "$<${_gnu_like_genex}:$<$<CONFIG:Release>:${_level}>>")
 target_link_libraries(cos_series_options INTERFACE
   cos_series_warnings cos_series_ieee cos_series_sanitizers)
