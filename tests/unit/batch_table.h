@@ -34,6 +34,9 @@ at(const char *rest)
 
 inline const char case1[] = "Case 1: cos(0.000) = 1.000000000000\n";
 
+// A number of token_max bytes.
+inline const std::string digits4096 = "0." + std::string(4094, '0');
+
 // head padded with spaces to at bytes, then tail: at is where a block ends.
 inline std::string
 padded_to(std::string head, std::size_t at, const std::string &tail)

@@ -1,15 +1,11 @@
 // The case batch on case files held in memory: what is read, what is
-// refused and how the message names it, and a trace that fails.
+// refused and how the message names it, a trace that fails, and a trace
+// that follows a result file that fails.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <deque>
 #include <string>
-#include <vector>
 
 #include "batch.h"
 #include "batch_harness.h"
@@ -29,8 +25,6 @@ TEST_P(BatchTest, LinesMessagesAndStatus)
 	EXPECT_EQ(c.err, got.err);
 	EXPECT_EQ(c.status, got.status);
 }
-
-const std::string digits4096 = "0." + std::string(4094, '0');
 
 // The hint for a case file saved as UTF-16.
 const std::string utf16 = at("1: case count: the file looks like UTF-16; save it as ASCII or UTF-8\n");
@@ -133,132 +127,6 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BatchTest, ::testing::Values(
         at("2: case 1: type: \"1\\x00\" is not an integer\n"), 1}),
     CaseName());
 
-// The fields that a case's fast paths read, and the bytes beside their
-// bounds: two digits, three, a digit spoilt after them, ':' after '9',
-// 15 digits and 16, an exponent of 4 digits and of 5.
-INSTANTIATE_TEST_SUITE_P(Fields, BatchTest, ::testing::Values(
-    BatchCase{"type_two_digits", "1\n12 0 0\n", "", at("2: case 1: type: 12 is not 1 or 2\n"), 1},
-    BatchCase{"type_three_digits", "1\n123 0 0\n", "", at("2: case 1: type: 123 is not 1 or 2\n"), 1},
-    BatchCase{"type_two_digits_spoilt", "1\n12x 0 0\n", "", at("2: case 1: type: \"12x\" is not an integer\n"),
-        1},
-    BatchCase{"type_line_before_its_fields", "2\n1 0 0\n\n12\n0\n0\n", case1,
-        at("4: case 2: type: 12 is not 1 or 2\n"), 1},
-    BatchCase{"type_colon", "1\n: 0 0\n", "", at("2: case 1: type: \":\" is not an integer\n"), 1},
-    BatchCase{"type_digit_colon", "1\n1: 0 0\n", "", at("2: case 1: type: \"1:\" is not an integer\n"), 1},
-    BatchCase{"parameter_two_digits", "1\n1 0 12\n", case1, "", 0},
-    BatchCase{"parameter_digit_colon", "1\n1 0 1:\n", "", at("2: case 1: parameter: \"1:\" is not a number\n"),
-        1},
-    BatchCase{"parameter_two_digits_spoilt", "1\n1 0 12x\n", "",
-        at("2: case 1: parameter: \"12x\" is not a number\n"), 1},
-    BatchCase{"x_fifteen_digits", "1\n1 1.00000000000000 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
-    BatchCase{"x_sixteen_digits", "1\n1 1.000000000000000 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "",
-        0},
-    BatchCase{"x_exponent", "1\n1 1e0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
-    BatchCase{"x_exponent_of_five_digits", "1\n1 10e-00001 0\n", "Case 1: cos(1.000) = 0.500000000000\n",
-        "", 0},
-    BatchCase{"x_exponent_spoilt", "1\n1 1e-06x 0\n", "", at("2: case 1: x: \"1e-06x\" is not a number\n"),
-        1}),
-    CaseName());
-
-// What a number is: the C library's strtod.  msvcrt reads a d exponent,
-// and no hex or nan forms.
-#ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(Numbers, BatchTest, ::testing::Values(
-    BatchCase{"x_d_exponent", "1\n1 1d0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
-    BatchCase{"x_hex_float", "1\n1 0x1p0 0\n", "", at("2: case 1: x: \"0x1p0\" is not a number\n"), 1},
-    BatchCase{"parameter_nan_payload", "1\n1 1 nan(123)\n", "",
-        at("2: case 1: parameter: \"nan(123)\" is not a number\n"), 1}),
-    CaseName());
-#else
-INSTANTIATE_TEST_SUITE_P(Numbers, BatchTest, ::testing::Values(
-    BatchCase{"x_d_exponent", "1\n1 1d0 0\n", "", at("2: case 1: x: \"1d0\" is not a number\n"), 1},
-    BatchCase{"x_hex_float", "1\n1 0x1p0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
-    BatchCase{"parameter_nan_payload", "1\n1 1 nan(123)\n", "Case 1: cos(1.000) = 0.500000000000\n",
-        "", 0}),
-    CaseName());
-#endif
-
-// A Ctrl-Z byte ends the case file on Windows, and every read after it;
-// elsewhere it is a byte like any other.  Each row says both.
-#ifdef _WIN32
-const bool ctrl_z_ends = true;
-#else
-const bool ctrl_z_ends = false;
-#endif
-
-INSTANTIATE_TEST_SUITE_P(CtrlZ, BatchTest, ::testing::Values(
-    BatchCase{"ctrl_z_ends_the_file", "3\n1 0 0\n1 1 0\x1a\n1 0 0\n",
-        ctrl_z_ends ? "Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\n" : case1,
-        at(ctrl_z_ends ? "3: case 3: type: unexpected end of file\n"
-                       : "3: case 2: parameter: \"0\\x1a\" is not a number\n"), 1},
-    BatchCase{"ctrl_z_ends_every_read", "2\n1 0 0\n1 1\x1a" "0\n", case1,
-        at(ctrl_z_ends ? "3: case 2: parameter: unexpected end of file\n"
-                       : "3: case 2: x: \"1\\x1a0\" is not a number\n"), 1},
-    BatchCase{"ctrl_z_first", "\x1a" "1\n1 0 0\n", "",
-        at(ctrl_z_ends ? "1: case count: unexpected end of file\n"
-                       : "1: case count: \"\\x1a1\" is not an integer\n"), 1},
-    BatchCase{"ctrl_z_in_the_mark", "\xef\xbb\x1a" "1\n1 0 0\n", "",
-        at(ctrl_z_ends ? "1: case count: \"\\xef\\xbb\" is not an integer\n"
-                       : "1: case count: \"\\xef\\xbb\\x1a1\" is not an integer\n"), 1}),
-    CaseName());
-
-// The reader takes the file in blocks of block_size bytes: a CR LF, a
-// token and a token of token_max bytes cut by the end of the first block.
-INSTANTIATE_TEST_SUITE_P(Blocks, BatchTest, ::testing::Values(
-    BatchCase{"crlf_across_blocks", padded_to("1\n", block_size - 1, "\r\n1 zero 0"), "",
-        at("3: case 1: x: \"zero\" is not a number\n"), 1},
-    BatchCase{"token_across_blocks", padded_to("1\n1 ", block_size - 2, "zero 0"), "",
-        at("2: case 1: x: \"zero\" is not a number\n"), 1},
-    BatchCase{"number_across_blocks", padded_to("1\n1 ", block_size - 3, "0.0000 0\n"), case1, "", 0},
-    BatchCase{"longest_token_across_blocks", padded_to("1\n1 ", block_size - 100, digits4096 + " 0"),
-        case1, "", 0},
-    BatchCase{"too_long_token_across_blocks", padded_to("1\n1 ", block_size - 100, digits4096 + "0 0"), "",
-        at("2: case 1: x: \"0.00000000000000000000000000000000000000\"... is longer than 4096 bytes\n"), 1},
-    BatchCase{"token_ends_the_first_block", padded_to("1\n1 ", block_size - 4, "zero\n0"), "",
-        at("2: case 1: x: \"zero\" is not a number\n"), 1},
-    // Digits that the end of the block cuts from a byte that spoils them.
-    BatchCase{"integer_spoilt_across_blocks", padded_to("1\n", block_size - 1, "1x 0 0\n"), "",
-        at("2: case 1: type: \"1x\" is not an integer\n"), 1},
-    BatchCase{"real_spoilt_across_blocks", padded_to("1\n1 ", block_size - 3, "1.5z 0\n"), "",
-        at("2: case 1: x: \"1.5z\" is not a number\n"), 1}),
-    CaseName());
-
-// The end of the first block at each byte of a case's line, of its line
-// end and of the next line, for each kind of line end.  The line
-// "001 -01.50 +0" is type 1, x -1.5 and 0 more terms: 1 - 1.5^2 / 2 is
-// -0.125, exactly.  The next line, 3 (4 after two line ends), holds a
-// field that is not a number.
-std::vector<BatchCase>
-cut_rows()
-{
-	static const struct {
-		const char *name, *end, *line;
-	} ends[] = {
-		{"crlf", "\r\n", "3"}, {"cr", "\r", "3"}, {"lf", "\n", "3"},
-		{"lf_cr", "\n\r", "4"}, {"cr_crlf", "\r\r\n", "4"}, {"crlf_lf", "\r\n\n", "4"},
-	};
-	/* The same case, its fields as the fast paths and as the slow one read them. */
-	static const struct {
-		const char *name, *line;
-	} cases[] = {{"", "001 -01.50 +0"}, {"short_", "1 -1.5 0"}};
-	static std::deque<std::string> names, errs;
-	std::vector<BatchCase> rows;
-
-	for (const auto &c : cases)
-		for (const auto &e : ends) {
-			std::string tail = c.line + std::string(e.end) + "1 zero 0";
-			errs.push_back(at(e.line) + ": case 2: x: \"zero\" is not a number\n");
-			for (std::size_t k = 0; k <= tail.size(); k++) {
-				names.push_back(std::string(c.name) + e.name + "_cut_after_" + std::to_string(k));
-				rows.push_back(BatchCase{names.back().c_str(), padded_to("2\n", block_size - k, tail),
-				    "Case 1: cos(-1.500) = -0.125000000000\n", errs.back(), 1});
-			}
-		}
-	return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(BlockCuts, BatchTest, ::testing::ValuesIn(cut_rows()), CaseName());
-
 // A trace that cannot be written stops, with its cause kept; every case
 // still gets its line.
 TEST(BatchTrace, FailingTraceStopsButTheBatchGoesOn)
@@ -272,152 +140,6 @@ TEST(BatchTrace, FailingTraceStopsButTheBatchGoesOn)
 	EXPECT_EQ(EBADF, got.trace_errnum);
 	EXPECT_EQ(3, got.cases_done);
 }
-
-// A stop asked for before the count is read ends the batch at the start,
-// before it runs, on each of the reader's ways past a byte-order mark:
-// no line and no message; the caller reports it.
-struct StopCase {
-	const char *name;
-	std::string input;
-};
-
-void
-PrintTo(const StopCase &c, std::ostream *os)
-{
-	*os << c.name;
-}
-
-class BatchStopTest : public ::testing::TestWithParam<StopCase> {};
-
-TEST_P(BatchStopTest, StopsBeforeTheNextRead)
-{
-	static volatile std::sig_atomic_t stop;
-	stop = SIGINT;
-	batch_run got = run_batch_on(GetParam().input, trace_to::none, &stop);
-	ASSERT_TRUE(got.ok);
-	EXPECT_TRUE(got.stopped_at_start);
-	EXPECT_EQ("", got.out);
-	EXPECT_EQ("", got.err);
-	EXPECT_EQ(status_ok, got.status);
-	EXPECT_EQ(0, got.cases_done);
-}
-
-INSTANTIATE_TEST_SUITE_P(Start, BatchStopTest, ::testing::Values(
-    StopCase{"plain", "1\n1 0 0\n"},
-    StopCase{"bom", "\xef\xbb\xbf" "1\n1 0 0\n"},
-    StopCase{"bom_cut_short", "\xef\xbb" "1\n1 0 0\n"},
-    StopCase{"bom_cut_at_the_end", "\xef\xbb"},
-    StopCase{"empty", ""}),
-    CaseName());
-
-#ifdef __GLIBC__
-// A case file that gives its bytes up to a point and then fails: a read
-// error, or the read that a stop broke off or whose writer it ended.
-struct FailingFile {
-	std::string data;
-	std::size_t at = 0, fail_at;
-	int errnum;			// 0: the end of the file
-	volatile std::sig_atomic_t *stop;	// set when it fails
-	bool once;			// then the rest of the bytes follow
-};
-
-ssize_t
-failing_read(void *cookie, char *buf, std::size_t n)
-{
-	auto *f = static_cast<FailingFile *>(cookie);
-	if (f->at == f->fail_at && f->fail_at != f->data.size() + 1) {
-		if (f->stop != nullptr)
-			*f->stop = SIGINT;
-		if (f->once)
-			f->fail_at = f->data.size() + 1;
-		if (f->errnum == 0)
-			return 0;
-		errno = f->errnum;
-		return -1;
-	}
-	std::size_t end = f->at < f->fail_at ? f->fail_at : f->data.size();
-	n = std::min(n, std::min(end, f->data.size()) - f->at);
-	std::memcpy(buf, f->data.data() + f->at, n);
-	f->at += n;
-	return static_cast<ssize_t>(n);
-}
-
-batch_run
-run_failing(FailingFile &f)
-{
-	cookie_io_functions_t io{failing_read, nullptr, nullptr, nullptr};
-	std::FILE *in = fopencookie(&f, "r", io);
-	EXPECT_NE(nullptr, in);
-	return run_batch_from(in, trace_to::none, f.stop);
-}
-
-const char three_cases[] = "3\n1 0 0\n1 1 0\n1 0 0\n";
-
-// A read error after the count: the lines before it stay, and the error
-// is the message.
-TEST(BatchRead, ErrorAfterTheCount)
-{
-	FailingFile f{three_cases, 0, 8, EIO, nullptr, false};
-	batch_run got = run_failing(f);
-	ASSERT_TRUE(got.ok);
-	EXPECT_EQ("Case 1: cos(0.000) = 1.000000000000\n", got.out);
-	EXPECT_EQ("cos_series: cos_input.dat: Input/output error\n", got.err);
-	EXPECT_EQ(status_io_error, got.status);
-}
-
-// A read that a signal broke off is tried again when no stop is asked for.
-TEST(BatchRead, InterruptedReadIsTriedAgain)
-{
-	FailingFile f{three_cases, 0, 10, EINTR, nullptr, true};
-	batch_run got = run_failing(f);
-	ASSERT_TRUE(got.ok);
-	EXPECT_EQ("Case 1: cos(0.000) = 1.000000000000\nCase 2: cos(1.000) = 0.500000000000\n"
-	    "Case 3: cos(0.000) = 1.000000000000\n", got.out);
-	EXPECT_EQ("", got.err);
-	EXPECT_EQ(status_ok, got.status);
-}
-
-// A byte-order mark that comes in pieces, a read that a signal broke off
-// between them: still skipped, and a mark cut short still is not.
-TEST(BatchRead, MarkInPieces)
-{
-	for (std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
-		FailingFile f{"\xef\xbb\xbf" "1\n1 0 0\n", 0, cut, EINTR, nullptr, true};
-		batch_run got = run_failing(f);
-		ASSERT_TRUE(got.ok);
-		EXPECT_EQ(case1, got.out) << "cut at " << cut;
-		EXPECT_EQ("", got.err) << "cut at " << cut;
-		EXPECT_EQ(status_ok, got.status);
-	}
-	for (std::size_t cut : {std::size_t{1}, std::size_t{2}}) {
-		FailingFile f{"\xef\xbb" "1\n1 0 0\n", 0, cut, EINTR, nullptr, true};
-		batch_run got = run_failing(f);
-		ASSERT_TRUE(got.ok);
-		EXPECT_EQ("", got.out);
-		EXPECT_EQ(at("1: case count: \"\\xef\\xbb1\" is not an integer\n"), got.err) << "cut at " << cut;
-		EXPECT_EQ(status_bad_input, got.status);
-	}
-}
-
-// A stop that ends a read, by breaking it off or by an end of file (its
-// writer gone), mid-token or between tokens, is the only outcome: no
-// message, and the lines of the cases before.
-TEST(BatchStop, StopThatEndsAReadIsNotAFault)
-{
-	for (int errnum : {0, EINTR})
-		for (std::size_t at : {std::size_t{8}, std::size_t{12}, std::size_t{13}}) {
-			static volatile std::sig_atomic_t stop;
-			stop = 0;
-			FailingFile f{three_cases, 0, at, errnum, &stop, false};
-			batch_run got = run_failing(f);
-			ASSERT_TRUE(got.ok);
-			EXPECT_EQ("Case 1: cos(0.000) = 1.000000000000\n", got.out) << errnum << " at " << at;
-			EXPECT_EQ("", got.err) << errnum << " at " << at;
-			EXPECT_EQ(status_ok, got.status);
-			EXPECT_EQ(1, got.cases_done);
-		}
-}
-#endif
 
 #ifndef _WIN32
 struct CapCase {

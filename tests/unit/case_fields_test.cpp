@@ -12,6 +12,51 @@
 
 namespace {
 
+// The fields that a case's fast paths read, and the bytes beside their
+// bounds: two digits, three, a digit spoilt after them, ':' after '9',
+// 15 digits and 16, an exponent of 4 digits and of 5.
+INSTANTIATE_TEST_SUITE_P(Fields, BatchTest, ::testing::Values(
+    BatchCase{"type_two_digits", "1\n12 0 0\n", "", at("2: case 1: type: 12 is not 1 or 2\n"), 1},
+    BatchCase{"type_three_digits", "1\n123 0 0\n", "", at("2: case 1: type: 123 is not 1 or 2\n"), 1},
+    BatchCase{"type_two_digits_spoilt", "1\n12x 0 0\n", "", at("2: case 1: type: \"12x\" is not an integer\n"),
+        1},
+    BatchCase{"type_line_before_its_fields", "2\n1 0 0\n\n12\n0\n0\n", case1,
+        at("4: case 2: type: 12 is not 1 or 2\n"), 1},
+    BatchCase{"type_colon", "1\n: 0 0\n", "", at("2: case 1: type: \":\" is not an integer\n"), 1},
+    BatchCase{"type_digit_colon", "1\n1: 0 0\n", "", at("2: case 1: type: \"1:\" is not an integer\n"), 1},
+    BatchCase{"parameter_two_digits", "1\n1 0 12\n", case1, "", 0},
+    BatchCase{"parameter_digit_colon", "1\n1 0 1:\n", "", at("2: case 1: parameter: \"1:\" is not a number\n"),
+        1},
+    BatchCase{"parameter_two_digits_spoilt", "1\n1 0 12x\n", "",
+        at("2: case 1: parameter: \"12x\" is not a number\n"), 1},
+    BatchCase{"x_fifteen_digits", "1\n1 1.00000000000000 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
+    BatchCase{"x_sixteen_digits", "1\n1 1.000000000000000 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "",
+        0},
+    BatchCase{"x_exponent", "1\n1 1e0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
+    BatchCase{"x_exponent_of_five_digits", "1\n1 10e-00001 0\n", "Case 1: cos(1.000) = 0.500000000000\n",
+        "", 0},
+    BatchCase{"x_exponent_spoilt", "1\n1 1e-06x 0\n", "", at("2: case 1: x: \"1e-06x\" is not a number\n"),
+        1}),
+    CaseName());
+
+// What a number is: the C library's strtod.  msvcrt reads a d exponent,
+// and no hex or nan forms.
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Numbers, BatchTest, ::testing::Values(
+    BatchCase{"x_d_exponent", "1\n1 1d0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
+    BatchCase{"x_hex_float", "1\n1 0x1p0 0\n", "", at("2: case 1: x: \"0x1p0\" is not a number\n"), 1},
+    BatchCase{"parameter_nan_payload", "1\n1 1 nan(123)\n", "",
+        at("2: case 1: parameter: \"nan(123)\" is not a number\n"), 1}),
+    CaseName());
+#else
+INSTANTIATE_TEST_SUITE_P(Numbers, BatchTest, ::testing::Values(
+    BatchCase{"x_d_exponent", "1\n1 1d0 0\n", "", at("2: case 1: x: \"1d0\" is not a number\n"), 1},
+    BatchCase{"x_hex_float", "1\n1 0x1p0 0\n", "Case 1: cos(1.000) = 0.500000000000\n", "", 0},
+    BatchCase{"parameter_nan_payload", "1\n1 1 nan(123)\n", "Case 1: cos(1.000) = 0.500000000000\n",
+        "", 0}),
+    CaseName());
+#endif
+
 // "inf" is a number only without a point: strtod stops at the 'i' of
 // ".inf".  A type-2 case with tolerance -1 ends at its first iteration,
 // with 0.
