@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "case_fields.h"
 #include "cos_series.h"
 #include "number_text.h"
 

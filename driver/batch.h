@@ -10,7 +10,6 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include "case_fields.h"
 #include "case_reader.h"
 #include "diag.h"
 #include "output.h"
