@@ -1,7 +1,7 @@
 /*
- * The look-ahead of the case reader, for the fields of a case alone: the
- * tokens that lie whole in the bytes read, taken where they lie, with no
- * call.  Any other token is read_token's.
+ * The look-ahead of the case reader, for the reader and the fields of a
+ * case alone: the tokens that lie whole in the bytes read, taken where
+ * they lie, with no call.  Any other token is read_token's.
  */
 #ifndef CASE_LOOK_H
 #define CASE_LOOK_H
