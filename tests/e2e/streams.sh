@@ -28,6 +28,8 @@
 #             a FIFO stays in the checks
 #   disk-full a full disk mid-batch leaves exactly the whole lines written,
 #             and says so
+#   closed    a standard stream closed at start costs the other two, on
+#             pipes, nothing: each gets what it gets with all three open
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
 # Under Wine, standard error and the files are compared without the CRs of
@@ -824,6 +826,37 @@ progress-end)
   expect "progress at the end: result lines" 500000 "$lines"
   erased_progress "progress at the end" a.tty 500000 ""
   expect "progress at the end: trace" "" "$(cat trace)"
+  ;;
+closed)
+  # A search's trace, and then a message.  Under Wine a closed descriptor
+  # is taken by one of Wine's own files: that must not make the program
+  # take a pipe on another one for Wine's.
+  printf '3\n1 1 2\n2 0 0.5\n7 0 0\n' > cos_input.dat
+  trace=$'-------------\nDetla: 0.500000\nCosN: 0.000000\nCosNMinus1: 0.000000\nCosN: 1.000000\nCosNMinus1: 0.000000'
+  msg="cos_series: cos_input.dat:4: case 3: type: 7 is not 1 or 2"
+  results=$'Case 1: cos(1.000) = 0.540277777778\nCase 2: cos(0.000) = 1.000000000000'
+  # closed FD WANT-STATUS WANT-OUT WANT-ERR: the program with descriptor
+  # FD closed and the other two on pipes, whose readers keep what comes
+  # in out and err.
+  closed() {
+    rm -f cos_output.dat out err st
+    : > out
+    : > err
+    set +e
+    case $1 in
+    0) { "${cmd[@]}" <&- 2>&1 >&3 3>&- | cat > err; echo "${PIPESTATUS[0]}" > st; } 3>&1 | cat > out ;;
+    1) echo | { "${cmd[@]}" 2>&1 >&- | cat > err; echo "${PIPESTATUS[0]}" > st; } ;;
+    2) echo | { "${cmd[@]}" 2>&- | cat > out; echo "${PIPESTATUS[0]}" > st; } ;;
+    esac
+    set -e
+    expect "descriptor $1 closed: exit status" "$2" "$(cat st)"
+    expect "descriptor $1 closed: standard output" "$3" "$(text out)"
+    expect "descriptor $1 closed: standard error" "$4" "$(text err)"
+    expect "descriptor $1 closed: result file" "$results" "$(text cos_output.dat)"
+  }
+  closed 0 1 "$trace" "$msg"
+  closed 1 2 "" "$msg"$'\n'"cos_series: standard output: Bad file descriptor"
+  closed 2 1 "$trace" ""
   ;;
 *)
   echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
