@@ -48,6 +48,7 @@ void warnmsg(const diag &d, const char *fmt, ...);
 void progress_start(const diag &d, int32_t count);
 void progress_show(const diag &d, int32_t done);
 void progress_erase(const diag &d);
+void progress_end(const diag &d);
 
 /* Room for a quoted text: 40 bytes, each up to 4 when escaped, and more. */
 enum { quote_max = 2 + 40 * 4 + 3 + 1 };

@@ -26,6 +26,8 @@
 #   devices   the null device is no shared file: it may be the result file
 #             and a standard stream at once, and two runs may write to it;
 #             a FIFO stays in the checks
+#   progress-slow  a batch of few cases, on a slow case file and on a slow
+#             result file, shows its progress on a terminal
 #   disk-full a full disk mid-batch leaves exactly the whole lines written,
 #             and says so
 #   closed    a standard stream closed at start costs the other two, on
@@ -857,6 +859,89 @@ closed)
   closed 0 1 "$trace" "$msg"
   closed 1 2 "" "$msg"$'\n'"cos_series: standard output: Bad file descriptor"
   closed 2 1 "$trace" ""
+  ;;
+progress-slow)
+  # Standard error a terminal, and a batch of fewer cases than the
+  # program used to finish between two looks at the clock: its progress
+  # shows where the program waits, on a case file whose cases come
+  # slowly, and on a result file that is read slowly.  Each waits for the
+  # first whole progress line; a case, or a result line, goes each time
+  # the terminal shows nothing new for a while: 10 ms for a case, so that
+  # the first second's cases do not fill the result file's buffer, and
+  # the progress must come from a read; 2 ms for a result line.
+  [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
+  # progress_byte COUNT WAIT: adds to shown the next byte that the terminal
+  # (fd 4) shows within WAIT seconds; status 0 when shown then ends in a whole
+  # progress line, whose case number is in BASH_REMATCH[1], 1 when not,
+  # 2 when no byte came.
+  progress_byte() {
+    local c re=$'\r'"cos_series: case ([0-9]+) of $1 \\([0-9]+%\\)\$"
+    IFS= read -r -N 1 -t "$2" -u 4 c || return 2
+    shown+=$c
+    [[ $shown =~ $re ]]
+  }
+  # The cases come through a FIFO, one each time the terminal is still.
+  mkfifo cos_input.dat a.fifo
+  "$PTY_RUN" a.fifo "${cmd[@]}" > trace &
+  pid=$!
+  exec 4< a.fifo
+  exec 3> cos_input.dat
+  echo 5000 >&3
+  fed=0 shown="" seen=""
+  while [ "$fed" -lt 4000 ]; do
+    run progress_byte 5000 0.01
+    [ "$status" -eq 0 ] && { seen=${BASH_REMATCH[1]}; written=$(wc -c < cos_output.dat); break; }
+    [ "$status" -eq 1 ] && continue
+    printf '%s\n' "$( ((fed % 2)) && echo '1 1 0' || echo '1 0 0')" >&3
+    fed=$((fed + 1))
+  done
+  if [ -z "$seen" ] || [ "$seen" -gt "$fed" ]; then
+    echo "slow case file: no progress shown for $fed cases fed (after case ${seen:-none})"
+    failures=$((failures + 1))
+  fi
+  expect "slow case file: result bytes written before the progress" 0 "${written:-none}"
+  batch 5000 | tail -n +$((fed + 2)) >&3
+  exec 3>&-
+  printf '%s' "$shown" > a.tty
+  cat <&4 >> a.tty
+  exec 4<&-
+  run wait "$pid"
+  expect "slow case file: exit status" 0 "$status"
+  lines 5000 > want
+  cmp -s want cos_output.dat || { echo "slow case file: the result file is not its 5000 lines"; failures=$((failures + 1)); }
+  erased_progress "slow case file" a.tty 5000 ""
+  expect "slow case file: trace" "" "$(cat trace)"
+
+  # The result file is a FIFO read a line each time the terminal is still.
+  rm -f cos_input.dat cos_output.dat
+  batch 4000 > cos_input.dat
+  mkfifo cos_output.dat b.fifo
+  "$PTY_RUN" b.fifo "${cmd[@]}" > trace &
+  pid=$!
+  exec 4< b.fifo
+  exec 6< cos_output.dat
+  got=0 shown="" seen=""
+  while :; do
+    run progress_byte 4000 0.002
+    [ "$status" -eq 0 ] && { seen=${BASH_REMATCH[1]}; break; }
+    [ "$status" -eq 1 ] && continue
+    IFS= read -r -u 6 line || break
+    got=$((got + 1))
+  done
+  if [ -z "$seen" ]; then
+    echo "slow result file: no progress shown for $got lines read"
+    failures=$((failures + 1))
+  fi
+  got=$((got + $(wc -l <&6)))
+  exec 6<&-
+  printf '%s' "$shown" > b.tty
+  cat <&4 >> b.tty
+  exec 4<&-
+  run wait "$pid"
+  expect "slow result file: exit status" 0 "$status"
+  expect "slow result file: result lines" 4000 "$got"
+  erased_progress "slow result file" b.tty 4000 ""
+  expect "slow result file: trace" "" "$(cat trace)"
   ;;
 *)
   echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
