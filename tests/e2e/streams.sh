@@ -27,7 +27,8 @@
 #             and a standard stream at once, and two runs may write to it;
 #             a FIFO stays in the checks
 #   progress-slow  a batch of few cases, on a slow case file and on a slow
-#             result file, shows its progress on a terminal
+#             result file, shows its progress on a terminal, and erases it
+#             for good at its end
 #   disk-full a full disk mid-batch leaves exactly the whole lines written,
 #             and says so
 #   closed    a standard stream closed at start costs the other two, on
@@ -912,9 +913,11 @@ progress-slow)
   erased_progress "slow case file" a.tty 5000 ""
   expect "slow case file: trace" "" "$(cat trace)"
 
-  # The result file is a FIFO read a line each time the terminal is still.
+  # The result file is a FIFO read a line each time the terminal is still,
+  # to its end: each write then waits far longer than an update's 250 ms,
+  # and so does the last, after the batch's end has erased the progress.
   rm -f cos_input.dat cos_output.dat
-  batch 4000 > cos_input.dat
+  batch 2500 > cos_input.dat
   mkfifo cos_output.dat b.fifo
   "$PTY_RUN" b.fifo "${cmd[@]}" > trace &
   pid=$!
@@ -922,9 +925,9 @@ progress-slow)
   exec 6< cos_output.dat
   got=0 shown="" seen=""
   while :; do
-    run progress_byte 4000 0.002
-    [ "$status" -eq 0 ] && { seen=${BASH_REMATCH[1]}; break; }
-    [ "$status" -eq 1 ] && continue
+    run progress_byte 2500 0.002
+    [ "$status" -eq 0 ] && seen=${BASH_REMATCH[1]}
+    [ "$status" -ne 2 ] && continue
     IFS= read -r -u 6 line || break
     got=$((got + 1))
   done
@@ -932,15 +935,14 @@ progress-slow)
     echo "slow result file: no progress shown for $got lines read"
     failures=$((failures + 1))
   fi
-  got=$((got + $(wc -l <&6)))
   exec 6<&-
   printf '%s' "$shown" > b.tty
   cat <&4 >> b.tty
   exec 4<&-
   run wait "$pid"
   expect "slow result file: exit status" 0 "$status"
-  expect "slow result file: result lines" 4000 "$got"
-  erased_progress "slow result file" b.tty 4000 ""
+  expect "slow result file: result lines" 2500 "$got"
+  erased_progress "slow result file" b.tty 2500 ""
   expect "slow result file: trace" "" "$(cat trace)"
   ;;
 *)
