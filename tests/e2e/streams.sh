@@ -917,7 +917,7 @@ progress-slow)
   # to its end: each write then waits far longer than an update's 250 ms,
   # and so does the last, after the batch's end has erased the progress.
   rm -f cos_input.dat cos_output.dat
-  batch 2500 > cos_input.dat
+  batch 4000 > cos_input.dat
   mkfifo cos_output.dat b.fifo
   "$PTY_RUN" b.fifo "${cmd[@]}" > trace &
   pid=$!
@@ -925,7 +925,7 @@ progress-slow)
   exec 6< cos_output.dat
   got=0 shown="" seen=""
   while :; do
-    run progress_byte 2500 0.002
+    run progress_byte 4000 0.002
     [ "$status" -eq 0 ] && seen=${BASH_REMATCH[1]}
     [ "$status" -ne 2 ] && continue
     IFS= read -r -u 6 line || break
@@ -941,8 +941,8 @@ progress-slow)
   exec 4<&-
   run wait "$pid"
   expect "slow result file: exit status" 0 "$status"
-  expect "slow result file: result lines" 2500 "$got"
-  erased_progress "slow result file" b.tty 2500 ""
+  expect "slow result file: result lines" 4000 "$got"
+  erased_progress "slow result file" b.tty 4000 ""
   expect "slow result file: trace" "" "$(cat trace)"
   ;;
 *)
