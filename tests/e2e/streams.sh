@@ -914,10 +914,12 @@ progress-slow)
   expect "slow case file: trace" "" "$(cat trace)"
 
   # The result file is a FIFO read a line each time the terminal is still,
-  # to its end: each write then waits far longer than an update's 250 ms,
-  # and so does the last, after the batch's end has erased the progress.
+  # to its end: each write then waits far longer than an update's 250 ms.
+  # So an update is due at the message about case 3000, whose trace goes
+  # first and writes the result file; and at the last write, after the
+  # batch's end has erased the progress.  Both must leave it erased.
   rm -f cos_input.dat cos_output.dat
-  batch 4000 > cos_input.dat
+  batch 4000 | sed '3001s/.*/7 0 0/' > cos_input.dat
   mkfifo cos_output.dat b.fifo
   "$PTY_RUN" b.fifo "${cmd[@]}" > trace &
   pid=$!
@@ -940,9 +942,17 @@ progress-slow)
   cat <&4 >> b.tty
   exec 4<&-
   run wait "$pid"
-  expect "slow result file: exit status" 0 "$status"
-  expect "slow result file: result lines" 4000 "$got"
-  erased_progress "slow result file" b.tty 4000 ""
+  expect "slow result file: exit status" 1 "$status"
+  expect "slow result file: result lines" 3999 "$got"
+  msg="cos_series: cos_input.dat:3001: case 3000: type: 7 is not 1 or 2"
+  all=$(cat b.tty; echo .)
+  all=${all%.}
+  up=$'\r'"cos_series: case [0-9]+ of 4000 \\([0-9]+%\\) *"
+  re="^($up)+"$'\r'" +"$'\r'"$msg"$'\n'"(($up)+"$'\r'" +"$'\r'")?\$"
+  if ! [[ $all =~ $re ]]; then
+    echo "slow result file: the progress is not erased before the message and at the end: $(cat -A b.tty | head -c 600)"
+    failures=$((failures + 1))
+  fi
   expect "slow result file: trace" "" "$(cat trace)"
   ;;
 *)
