@@ -40,7 +40,7 @@ flush_results(batch_files &f, int status)
 {
 	out_file &o = *f.out;
 
-	progress_erase(f.msg);
+	progress_end(f.msg);
 	if (out_flush(o))
 		return status;
 	if (o.cut_back)
@@ -114,6 +114,20 @@ traced_search(out_file *o, int32_t case_no, double x, double delta)
 }
 
 /*
+ * The progress, when an update is due, where the batch may wait: before
+ * each read of the case file and each write of the result file, which
+ * come at least every 512 cases.  So the clock costs nothing a case, and
+ * a batch whose input is slow shows its progress too.
+ */
+static void
+show_while_waiting(const void *files)
+{
+	const batch_files &f = *static_cast<const batch_files *>(files);
+
+	progress_show(f.msg, f.cases_done);
+}
+
+/*
  * Reads the case count, then each case's type, x and parameter, and
  * writes "Case i: cos(x) = result" for each case evaluated.  A field
  * that cannot be read ends the batch: no line is made up for it.  An
@@ -138,6 +152,10 @@ run_batch(batch_files &f, case_reader &r)
 	if (f.trace != nullptr)
 		out_follow(*f.trace, *f.out);
 	progress_start(f.msg, count);
+	if (f.msg.prog != nullptr) {
+		r.before_wait = f.out->before_wait = show_while_waiting;
+		r.wait_arg = f.out->wait_arg = &f;
+	}
 	for (int32_t i = 0; i < count && !*r.stop && f.out->errnum == 0; i++) {
 		int32_t case_no = i + 1;
 		case_fields c;
@@ -161,9 +179,6 @@ run_batch(batch_files &f, case_reader &r)
 		if (f.out->errnum != 0)
 			return flush_results(f, status);
 		f.cases_done = case_no;
-		/* The clock is read only every 4096 cases. */
-		if ((case_no & 4095) == 0)
-			progress_show(f.msg, case_no);
 	}
 	return flush_results(f, status);
 }

@@ -50,6 +50,8 @@ fill(case_reader &r)
 		r.pos = r.end = 0;
 		memset(r.buf, 0, block_pad);
 	}
+	if (r.before_wait != nullptr)
+		r.before_wait(r.wait_arg);
 	for (;;) {
 		if (r.ended || *r.stop)
 			return false;
@@ -206,6 +208,8 @@ reader_start(case_reader &r, FILE *fp, const volatile sig_atomic_t *stop)
 	r.fp = fp;
 	r.fd = fileno(fp);
 	r.stop = stop != nullptr ? stop : &never;
+	r.before_wait = nullptr;
+	r.wait_arg = nullptr;
 	r.line = 1;
 	r.last = EOF;
 	r.where = 1;

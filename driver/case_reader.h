@@ -39,6 +39,8 @@ struct case_reader {
 	FILE *fp;
 	int fd;			/* fp's descriptor, or -1: read through fp */
 	const volatile sig_atomic_t *stop;	/* nonzero: stop reading */
+	void (*before_wait)(const void *);	/* called before each read, if set */
+	const void *wait_arg;		/* and given this */
 	uint64_t line;		/* the line of the next byte, from 1 */
 	int last;		/* the last byte read, or EOF */
 	uint64_t where;		/* the line of the token, or of the end of file */

@@ -12,9 +12,10 @@ vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list a
 {
 	char num[21];
 
-	progress_erase(d);
+	/* Writing the trace may show the progress, which goes next. */
 	if (d.trace != nullptr)
 		out_flush(*d.trace);
+	progress_erase(d);
 	fputs("cos_series: ", d.err);
 	if (line != 0) {
 		*put_decimal(num, line) = '\0';
@@ -72,6 +73,15 @@ progress_show(const diag &d, int32_t done)
 	fflush(d.err);
 	if (n > p->shown)
 		p->shown = n;
+}
+
+/* Erases the progress for good: the batch has ended. */
+void
+progress_end(const diag &d)
+{
+	progress_erase(d);
+	if (d.prog != nullptr)
+		d.prog->count = 0;
 }
 
 void

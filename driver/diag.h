@@ -53,6 +53,7 @@ void warn_errno(const diag &d, const char *name, int errnum);
 void progress_start(const diag &d, int32_t count);
 void progress_show(const diag &d, int32_t done);
 void progress_erase(const diag &d);
+void progress_end(const diag &d);
 
 /* Room for a quoted text: 40 bytes, each up to 4 when escaped, and more. */
 enum { quote_max = 2 + 40 * 4 + 3 + 1 };

@@ -28,6 +28,8 @@ out_init(out_file &o, int fd, bool own)
 	o.errnum = 0;
 	o.kept_tag = 0;
 	o.leader = o.follower = nullptr;
+	o.before_wait = nullptr;
+	o.wait_arg = nullptr;
 	o.size = sizeof o.buf / 8;
 	o.max_recs = sizeof o.tag / sizeof o.tag[0];
 	o.len = o.nrecs = 0;
@@ -136,6 +138,8 @@ write_lines(out_file &o, size_t n, size_t k)
 {
 	size_t done = 0;
 
+	if (o.before_wait != nullptr)
+		o.before_wait(o.wait_arg);
 	while (o.errnum == 0 && done < n) {
 		long w = write_raw(o.fd, o.buf + done, n - done);
 		if (w > 0)

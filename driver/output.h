@@ -44,6 +44,8 @@ struct out_file {
 	int32_t kept_tag;	/* the tag of the last of those lines */
 	out_file *leader;	/* the stream this one follows, or null */
 	out_file *follower;	/* the stream that follows this one, or null */
+	void (*before_wait)(const void *);	/* called before each write, if set */
+	const void *wait_arg;	/* and given this */
 	size_t size, max_recs;	/* the room in buf, and in tag and rec_end */
 	size_t len;		/* bytes in buf */
 	size_t nrecs;		/* records in buf */

@@ -19,14 +19,24 @@ const char *const manual_ref = "cos_series.txt";
 
 static const int stop_set[] = {SIGINT, SIGTERM, SIGBREAK};
 
-/* A call of Vista's, looked up so that the program still starts on XP. */
+/*
+ * A call looked up by name, so that the program still starts where the
+ * DLL lacks it: Vista's calls on XP, Wine's on Windows.
+ */
+template <typename F>
+static F
+dll_call(const char *dll, const char *name)
+{
+	FARPROC p = GetProcAddress(GetModuleHandleA(dll), name);
+
+	return reinterpret_cast<F>(reinterpret_cast<void (*)(void)>(p));
+}
+
 template <typename F>
 static F
 kernel32(const char *name)
 {
-	FARPROC p = GetProcAddress(GetModuleHandleA("kernel32.dll"), name);
-
-	return reinterpret_cast<F>(reinterpret_cast<void (*)(void)>(p));
+	return dll_call<F>("kernel32.dll", name);
 }
 
 typedef BOOL(WINAPI * info_ex)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
@@ -64,14 +74,48 @@ hold_on_null(int fd)
 }
 
 /*
+ * Under Wine on Linux: 1 when the process's own descriptor fd was opened
+ * by Wine as it started the program, 0 when the parent gave it, -1 where
+ * that cannot be asked.  Wine opens its files close-on-exec, and a
+ * descriptor that the parent gave came through an exec, so it cannot be.
+ * Linux's fcntl(fd, F_GETFD) is called directly (int 0x80, call 55 on
+ * i386): Wine runs the program in a Linux process, and no Windows call
+ * tells Wine's socket from a pipe.
+ */
+static int
+wine_opened(int fd)
+{
+#if defined(__i386__)
+	typedef void(CDECL * host_version)(const char **, const char **);
+	static const host_version get = dll_call<host_version>("ntdll.dll",
+	    "wine_get_host_version");
+	const char *sys = nullptr, *rel = nullptr;
+	int r;
+
+	if (get == nullptr)
+		return -1;
+	get(&sys, &rel);
+	if (sys == nullptr || strcmp(sys, "Linux") != 0)
+		return -1;
+	__asm__ volatile("int $0x80" : "=a"(r) : "a"(55), "b"(fd), "c"(1) : "memory");
+	return r < 0 ? -1 : (r & 1);
+#else
+	(void)fd;
+	return -1;
+#endif
+}
+
+/*
  * On Windows a standard stream that the parent did not give has no
  * handle, and the runtime fails writes to it.  Under Wine, a descriptor
  * that the POSIX parent closed is taken by Wine's own files as it
- * starts: the lowest by the working directory, the next ones by its
- * socket to its server, where a write would end the program with status
- * 0.  So a standard handle that is a directory marks a descriptor closed
- * at start, and a pipe on a later one may be Wine's: both are held on
- * the null device for reading, as the POSIX build holds a closed one.
+ * starts: the lowest by the working directory, the next by its socket to
+ * its server, where a write would end the program with status 0, and a
+ * third by a pipe to the server.  Each of Wine's is held on the null
+ * device for reading, as the POSIX build holds a closed one; the user's
+ * streams stay as they are.  Where Wine cannot be asked (another host
+ * system), a standard handle that is a directory marks a descriptor
+ * closed at start, and a pipe on a later one may be Wine's.
  */
 bool
 guard_std_descriptors()
@@ -81,12 +125,13 @@ guard_std_descriptors()
 	for (int fd = 0; fd <= 2; fd++) {
 		HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 		DWORD type = h == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : GetFileType(h);
+		bool dir = type == FILE_TYPE_DISK && is_directory(h);
+		int own = wine_opened(fd);
 
-		if (type == FILE_TYPE_DISK && is_directory(h))
-			closed = true;
-		else if (!closed || type != FILE_TYPE_PIPE)
-			continue;
-		if (!hold_on_null(fd))
+		if (own < 0)
+			own = dir || (closed && type == FILE_TYPE_PIPE);
+		closed = closed || dir;
+		if (own && !hold_on_null(fd))
 			return false;
 	}
 	return true;

@@ -57,10 +57,14 @@ open_result(const batch_files &f, int in, const volatile sig_atomic_t *stop,
 	if ((fd = open_alone_checked(f.outname, why)) == -1)
 		return fd;
 	why = same_file(fd, in) ? "is the case file" : shared_with_std(fd);
-	/* A stop that comes now waits until the file is truncated or not. */
+	/*
+	 * A stop that comes now waits until the file is truncated or not.
+	 * Only a file with bytes is truncated: ext4 writes out at close a
+	 * file truncated to zero and then written (0.3 s for 400 MB).
+	 */
 	held = hold_stops();
 	ok = why == nullptr && !*stop && fstat(fd, &st) == 0 &&
-	    (!S_ISREG(st.st_mode) || truncate_to_zero(fd) == 0);
+	    (!S_ISREG(st.st_mode) || st.st_size == 0 || truncate_to_zero(fd) == 0);
 	e = errno;
 	release_stops(held);
 	if (ok)

@@ -26,8 +26,13 @@
 #   devices   the null device is no shared file: it may be the result file
 #             and a standard stream at once, and two runs may write to it;
 #             a FIFO stays in the checks
+#   progress-slow  a batch of few cases, on a slow case file and on a slow
+#             result file, shows its progress on a terminal, and erases it
+#             for good at its end
 #   disk-full a full disk mid-batch leaves exactly the whole lines written,
 #             and says so
+#   closed    a standard stream closed at start costs the other two, on
+#             pipes, nothing: each gets what it gets with all three open
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
 # Under Wine, standard error and the files are compared without the CRs of
@@ -824,6 +829,131 @@ progress-end)
   expect "progress at the end: result lines" 500000 "$lines"
   erased_progress "progress at the end" a.tty 500000 ""
   expect "progress at the end: trace" "" "$(cat trace)"
+  ;;
+closed)
+  # A search's trace, and then a message.  Under Wine a closed descriptor
+  # is taken by one of Wine's own files: that must not make the program
+  # take a pipe on another one for Wine's.
+  printf '3\n1 1 2\n2 0 0.5\n7 0 0\n' > cos_input.dat
+  trace=$'-------------\nDetla: 0.500000\nCosN: 0.000000\nCosNMinus1: 0.000000\nCosN: 1.000000\nCosNMinus1: 0.000000'
+  msg="cos_series: cos_input.dat:4: case 3: type: 7 is not 1 or 2"
+  results=$'Case 1: cos(1.000) = 0.540277777778\nCase 2: cos(0.000) = 1.000000000000'
+  # closed FD WANT-STATUS WANT-OUT WANT-ERR: the program with descriptor
+  # FD closed and the other two on pipes, whose readers keep what comes
+  # in out and err.
+  closed() {
+    rm -f cos_output.dat out err st
+    : > out
+    : > err
+    set +e
+    case $1 in
+    0) { "${cmd[@]}" <&- 2>&1 >&3 3>&- | cat > err; echo "${PIPESTATUS[0]}" > st; } 3>&1 | cat > out ;;
+    1) echo | { "${cmd[@]}" 2>&1 >&- | cat > err; echo "${PIPESTATUS[0]}" > st; } ;;
+    2) echo | { "${cmd[@]}" 2>&- | cat > out; echo "${PIPESTATUS[0]}" > st; } ;;
+    esac
+    set -e
+    expect "descriptor $1 closed: exit status" "$2" "$(cat st)"
+    expect "descriptor $1 closed: standard output" "$3" "$(text out)"
+    expect "descriptor $1 closed: standard error" "$4" "$(text err)"
+    expect "descriptor $1 closed: result file" "$results" "$(text cos_output.dat)"
+  }
+  closed 0 1 "$trace" "$msg"
+  closed 1 2 "" "$msg"$'\n'"cos_series: standard output: Bad file descriptor"
+  closed 2 1 "$trace" ""
+  ;;
+progress-slow)
+  # Standard error a terminal, and a batch of fewer cases than the
+  # program used to finish between two looks at the clock: its progress
+  # shows where the program waits, on a case file whose cases come
+  # slowly, and on a result file that is read slowly.  Each waits for the
+  # first whole progress line; a case, or a result line, goes each time
+  # the terminal shows nothing new for a while: 10 ms for a case, so that
+  # the first second's cases do not fill the result file's buffer, and
+  # the progress must come from a read; 2 ms for a result line.
+  [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
+  # progress_byte COUNT WAIT: adds to shown the next byte that the terminal
+  # (fd 4) shows within WAIT seconds; status 0 when shown then ends in a whole
+  # progress line, whose case number is in BASH_REMATCH[1], 1 when not,
+  # 2 when no byte came.
+  progress_byte() {
+    local c re=$'\r'"cos_series: case ([0-9]+) of $1 \\([0-9]+%\\)\$"
+    IFS= read -r -N 1 -t "$2" -u 4 c || return 2
+    shown+=$c
+    [[ $shown =~ $re ]]
+  }
+  # The cases come through a FIFO, one each time the terminal is still.
+  mkfifo cos_input.dat a.fifo
+  "$PTY_RUN" a.fifo "${cmd[@]}" > trace &
+  pid=$!
+  exec 4< a.fifo
+  exec 3> cos_input.dat
+  echo 5000 >&3
+  fed=0 shown="" seen=""
+  while [ "$fed" -lt 4000 ]; do
+    run progress_byte 5000 0.01
+    [ "$status" -eq 0 ] && { seen=${BASH_REMATCH[1]}; written=$(wc -c < cos_output.dat); break; }
+    [ "$status" -eq 1 ] && continue
+    printf '%s\n' "$( ((fed % 2)) && echo '1 1 0' || echo '1 0 0')" >&3
+    fed=$((fed + 1))
+  done
+  if [ -z "$seen" ] || [ "$seen" -gt "$fed" ]; then
+    echo "slow case file: no progress shown for $fed cases fed (after case ${seen:-none})"
+    failures=$((failures + 1))
+  fi
+  expect "slow case file: result bytes written before the progress" 0 "${written:-none}"
+  batch 5000 | tail -n +$((fed + 2)) >&3
+  exec 3>&-
+  printf '%s' "$shown" > a.tty
+  cat <&4 >> a.tty
+  exec 4<&-
+  run wait "$pid"
+  expect "slow case file: exit status" 0 "$status"
+  lines 5000 > want
+  cmp -s want cos_output.dat || { echo "slow case file: the result file is not its 5000 lines"; failures=$((failures + 1)); }
+  erased_progress "slow case file" a.tty 5000 ""
+  expect "slow case file: trace" "" "$(cat trace)"
+
+  # The result file is a FIFO read a line each time the terminal is still,
+  # to its end: each write then waits far longer than an update's 250 ms.
+  # So an update is due at the message about case 3000, whose trace goes
+  # first and writes the result file; and at the last write, after the
+  # batch's end has erased the progress.  Both must leave it erased.
+  rm -f cos_input.dat cos_output.dat
+  batch 4000 | sed '3001s/.*/7 0 0/' > cos_input.dat
+  mkfifo cos_output.dat b.fifo
+  "$PTY_RUN" b.fifo "${cmd[@]}" > trace &
+  pid=$!
+  exec 4< b.fifo
+  exec 6< cos_output.dat
+  got=0 shown="" seen=""
+  while :; do
+    run progress_byte 4000 0.002
+    [ "$status" -eq 0 ] && seen=${BASH_REMATCH[1]}
+    [ "$status" -ne 2 ] && continue
+    IFS= read -r -u 6 line || break
+    got=$((got + 1))
+  done
+  if [ -z "$seen" ]; then
+    echo "slow result file: no progress shown for $got lines read"
+    failures=$((failures + 1))
+  fi
+  exec 6<&-
+  printf '%s' "$shown" > b.tty
+  cat <&4 >> b.tty
+  exec 4<&-
+  run wait "$pid"
+  expect "slow result file: exit status" 1 "$status"
+  expect "slow result file: result lines" 3999 "$got"
+  msg="cos_series: cos_input.dat:3001: case 3000: type: 7 is not 1 or 2"
+  all=$(cat b.tty; echo .)
+  all=${all%.}
+  up=$'\r'"cos_series: case [0-9]+ of 4000 \\([0-9]+%\\) *"
+  re="^($up)+"$'\r'" +"$'\r'"$msg"$'\n'"(($up)+"$'\r'" +"$'\r'")?\$"
+  if ! [[ $all =~ $re ]]; then
+    echo "slow result file: the progress is not erased before the message and at the end: $(cat -A b.tty | head -c 600)"
+    failures=$((failures + 1))
+  fi
+  expect "slow result file: trace" "" "$(cat trace)"
   ;;
 *)
   echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
