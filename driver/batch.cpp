@@ -7,6 +7,7 @@
 #include "cos_series.h"
 #include "number_text.h"
 #include "printf_like.h"
+#include "report.h"
 
 #include "mingw_stdio.h"
 
@@ -369,18 +370,43 @@ trace_more(trace_sink &s)
 	trace_start(t);
 }
 
-/* cos_delta(x, delta), traced on o, or not traced when o is null. */
+/*
+ * cos_delta(x, delta), traced on o, or not traced when o is null; terms
+ * gets the terms of its value.
+ */
 static double
-traced_search(out_file *o, int32_t case_no, double x, double delta)
+traced_search(out_file *o, int32_t case_no, double x, double delta, int *terms)
 {
 	if (o == nullptr || o->errnum != 0)
-		return cos_delta(x, delta, nullptr);
+		return cos_delta(x, delta, nullptr, terms);
 	case_trace t{trace_sink{nullptr, nullptr, false, trace_more, nullptr}, o, case_no};
 	t.sink.ctx = &t;
 	trace_start(t);
-	double c = cos_delta(x, delta, &t.sink);
+	double c = cos_delta(x, delta, &t.sink, terms);
 	out_commit_text(*o, t.sink.p, t.sink.bad, case_no);
 	return c;
+}
+
+/*
+ * Hands what case c gave to the report and the picture: a type-1 case
+ * has 2 terms and its converted count more, a type-2 case those of its
+ * search.  Out of line, off the batch's own way.
+ */
+static NOINLINE void
+study_case(batch_files &f, int32_t case_no, const case_fields &c, int terms,
+    double result)
+{
+	case_outcome oc;
+
+	oc.case_no = case_no;
+	oc.type = c.type;
+	oc.x = c.x;
+	oc.parameter = c.param;
+	oc.evaluated = c.type == 1 || c.type == 2;
+	oc.terms = c.type == 1 ? 2 + (term_count(c.param) > 0 ? term_count(c.param) : 0) : terms;
+	oc.result = result;
+	if (f.report != nullptr)
+		report_case(*f.report, oc);
 }
 
 /*
@@ -417,20 +443,22 @@ run_batch(batch_files &f, case_reader &r)
 	for (int32_t i = 0; i < count && !*r.stop && f.out->errnum == 0; i++) {
 		int32_t case_no = i + 1;
 		case_fields c;
-		double result;
-		int st;
+		double result = 0.0;
+		int st, terms = 0;
 
 		if (!read_case(f, r, case_no, c, st))
 			return flush_results(f, worse(status, st));
 		if (c.type == 1)
 			result = cos_N(c.x, term_count(c.param));
 		else if (c.type == 2) {
-			result = traced_search(f.trace, case_no, c.x, c.param);
+			result = traced_search(f.trace, case_no, c.x, c.param, &terms);
 		} else {
 			status = input_error(f, c.type_line,
 			    "case %d: type: %d is not 1 or 2",
 			    static_cast<int>(case_no), static_cast<int>(c.type));
 			f.cases_done = case_no;
+			if (f.report != nullptr || f.pic != nullptr)
+				study_case(f, case_no, c, 0, 0.0);
 			continue;
 		}
 		put_result(*f.out, case_no, c.x, result);
@@ -438,6 +466,8 @@ run_batch(batch_files &f, case_reader &r)
 			out_flush(*f.trace);
 		if (f.out->errnum != 0)
 			return flush_results(f, status);
+		if (f.report != nullptr || f.pic != nullptr)
+			study_case(f, case_no, c, terms, result);
 		f.cases_done = case_no;
 		/* The clock is read only every 4096 cases. */
 		if ((case_no & 4095) == 0)
