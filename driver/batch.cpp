@@ -407,6 +407,8 @@ study_case(batch_files &f, int32_t case_no, const case_fields &c, int terms,
 	oc.result = result;
 	if (f.report != nullptr)
 		report_case(*f.report, oc);
+	if (f.pic != nullptr)
+		plot_case(*f.pic, oc);
 }
 
 /*

@@ -237,10 +237,12 @@ int
 main(int argc, char *argv[])
 {
 	static out_file result, trace, report;
+	static plot pic;
 	static progress prog;
 	request q;
 	batch_files f;
-	run_streams s = {&result, &trace, &report, {{nullptr, -1}, {nullptr, -1}, {nullptr, -1}}};
+	run_streams s = {&result, &trace, &report, &pic,
+	    {{nullptr, -1}, {nullptr, -1}, {nullptr, -1}}};
 	int status = status_io_error;
 
 	decide(argc, argv, q);
@@ -259,6 +261,9 @@ main(int argc, char *argv[])
 		} else
 			s.side[side_trace].name = q.trace;
 		s.side[side_report].name = q.report;
+		s.side[side_plot].name = q.plot;
+		if (q.plot != nullptr)
+			plot_start(pic, q.chosen, q.nchosen);
 		if (is_terminal(2) && !same_terminal(1, 2))
 			f.msg.prog = &prog;
 		status = finish_trace(f, run_files(f, s, &stop_asked));

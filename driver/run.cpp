@@ -58,6 +58,7 @@ static const char *const is_earlier[1 + side_count] = {
  */
 struct output_set {
 	const char *name[1 + side_count];
+	const char *is[1 + side_count];	/* what a later one that is it is refused as */
 	int fd[1 + side_count];
 	bool on_stdout[1 + side_count];
 	int n;
@@ -95,7 +96,7 @@ open_output(output_set &o, int i, int in, bool &failed)
 		return why;
 	for (int j = 0; j < i; j++)
 		if (!o.on_stdout[j] && same_file(fd, o.fd[j]))
-			return is_earlier[j];
+			return o.is[j];
 	return nullptr;
 }
 
@@ -123,12 +124,14 @@ open_outputs(const batch_files &f, int in, run_streams &s,
 
 	why = nullptr;
 	o.name[0] = bad = f.outname;
+	o.is[0] = is_earlier[0];
 	o.on_stdout[0] = f.out_std;
 	k[0] = -1;
 	o.n = 1;
 	for (int i = 0; i < side_count; i++)
 		if (s.side[i].name != nullptr) {
 			o.name[o.n] = s.side[i].name;
+			o.is[o.n] = is_earlier[1 + i];
 			o.on_stdout[o.n] = false;
 			k[o.n++] = i;
 		}
@@ -162,7 +165,8 @@ int
 open_result(const batch_files &f, int in, const volatile sig_atomic_t *stop,
     const char *&why)
 {
-	run_streams s = {nullptr, nullptr, nullptr, {{nullptr, -1}, {nullptr, -1}, {nullptr, -1}}};
+	run_streams s = {nullptr, nullptr, nullptr, nullptr,
+	    {{nullptr, -1}, {nullptr, -1}, {nullptr, -1}}};
 	const char *bad;
 
 	return open_outputs(f, in, s, stop, bad, why);
@@ -205,14 +209,51 @@ start_streams(batch_files &f, run_streams &s)
 		f.report = s.report;
 		report_header(*f.report);
 	}
+	if (s.side[side_plot].name != nullptr)
+		f.pic = s.pic;
+}
+
+/*
+ * Writes the picture to fd, which it closes; returns 0, or -1 with errno
+ * set, with a regular file cut back to nothing.
+ */
+static int
+write_picture(const plot &p, int fd)
+{
+	struct stat st;
+	FILE *fp = fdopen(fd, "wb");
+	int e;
+
+	if (fp == nullptr) {
+		e = errno;
+		close_fd(fd);
+		errno = e;
+		return -1;
+	}
+	if (plot_write(p, fp) == 0 && fflush(fp) == 0)
+		return fclose(fp) == 0 ? 0 : -1;
+	e = errno;
+	if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+		cut_back(fd, 0);
+	fclose(fp);
+	errno = e;
+	return -1;
 }
 
 /* Closes the streams beside the result file; returns the status. */
 static int
 end_streams(batch_files &f, run_streams &s, int status)
 {
-	side_file &t = s.side[side_trace], &rp = s.side[side_report];
+	side_file &t = s.side[side_trace], &rp = s.side[side_report],
+	    &pp = s.side[side_plot];
 
+	if (f.pic != nullptr) {
+		if (write_picture(*f.pic, pp.fd) != 0) {
+			warnmsg(f.msg, "%s: %s", pp.name, strerror(errno));
+			status = status_io_error;
+		}
+		f.pic = nullptr;
+	}
 	if (f.report != nullptr) {
 		out_close(*f.report);
 		if (f.report->errnum != 0) {

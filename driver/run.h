@@ -29,6 +29,7 @@ struct side_file {
  */
 struct run_streams {
 	out_file *result, *trace, *report;
+	plot *pic;		/* started by the caller */
 	side_file side[side_count];
 };
 
@@ -51,7 +52,9 @@ int open_result(const batch_files &f, int in, const volatile sig_atomic_t *stop,
 
 /*
  * Runs the batch of f.inname into f.outname, and the trace, the report
- * and the picture that s asks for, and returns the exit status.  No
+ * and the picture that s asks for, and returns the exit status.  The
+ * picture is written at the end, whole, or cut back to nothing after a
+ * failed write.  No
  * file is touched unless the case file opens and reads, and no stop was
  * asked for.  Only the first I/O error on the files is reported.  An
  * open or a read that a stop broke off is not reported: the stop is.
