@@ -371,18 +371,24 @@ trace_more(trace_sink &s)
 }
 
 /*
- * cos_delta(x, delta), traced on o, or not traced when o is null; terms
- * gets the terms of its value.
+ * cos_delta(x, delta), traced on o, or not traced when o is null; with
+ * terms not null, cos_delta_terms.
  */
+static double
+search(double x, double delta, trace_sink *t, int *terms)
+{
+	return terms == nullptr ? cos_delta(x, delta, t) : cos_delta_terms(x, delta, t, terms);
+}
+
 static double
 traced_search(out_file *o, int32_t case_no, double x, double delta, int *terms)
 {
 	if (o == nullptr || o->errnum != 0)
-		return cos_delta(x, delta, nullptr, terms);
+		return search(x, delta, nullptr, terms);
 	case_trace t{trace_sink{nullptr, nullptr, false, trace_more, nullptr}, o, case_no};
 	t.sink.ctx = &t;
 	trace_start(t);
-	double c = cos_delta(x, delta, &t.sink, terms);
+	double c = search(x, delta, &t.sink, terms);
 	out_commit_text(*o, t.sink.p, t.sink.bad, case_no);
 	return c;
 }
@@ -431,6 +437,7 @@ run_batch(batch_files &f, case_reader &r)
 	int32_t count;
 	int status = status_ok;
 	const char *why;
+	bool study = f.report != nullptr || f.pic != nullptr;
 
 	text_begin_batch();
 	why = get_field(r, count, parse_int, buf, got);
@@ -445,21 +452,22 @@ run_batch(batch_files &f, case_reader &r)
 	for (int32_t i = 0; i < count && !*r.stop && f.out->errnum == 0; i++) {
 		int32_t case_no = i + 1;
 		case_fields c;
-		double result = 0.0;
-		int st, terms = 0;
+		double result;
+		int st, terms;
 
 		if (!read_case(f, r, case_no, c, st))
 			return flush_results(f, worse(status, st));
 		if (c.type == 1)
 			result = cos_N(c.x, term_count(c.param));
 		else if (c.type == 2) {
-			result = traced_search(f.trace, case_no, c.x, c.param, &terms);
+			result = traced_search(f.trace, case_no, c.x, c.param,
+			    study ? &terms : nullptr);
 		} else {
 			status = input_error(f, c.type_line,
 			    "case %d: type: %d is not 1 or 2",
 			    static_cast<int>(case_no), static_cast<int>(c.type));
 			f.cases_done = case_no;
-			if (f.report != nullptr || f.pic != nullptr)
+			if (study)
 				study_case(f, case_no, c, 0, 0.0);
 			continue;
 		}
@@ -468,8 +476,8 @@ run_batch(batch_files &f, case_reader &r)
 			out_flush(*f.trace);
 		if (f.out->errnum != 0)
 			return flush_results(f, status);
-		if (f.report != nullptr || f.pic != nullptr)
-			study_case(f, case_no, c, terms, result);
+		if (study)
+			study_case(f, case_no, c, c.type == 2 ? terms : 0, result);
 		f.cases_done = case_no;
 		/* The clock is read only every 4096 cases. */
 		if ((case_no & 4095) == 0)

@@ -22,29 +22,6 @@ shared_with_std(int fd)
 	return nullptr;
 }
 
-/*
- * Opens a file for this run alone.  A file that another holds may be
- * held by standard output or error, which names it better.  Otherwise
- * nothing tells whose the lock or the share mode is: another run's, a
- * viewer's or a script's.
- */
-static int
-open_alone_checked(const char *name, const char *&why)
-{
-	bool busy;
-	int fd = open_alone(name, busy), q;
-
-	if (fd == -1 && busy) {
-		why = "in use by another process";
-		if ((q = open_query(name)) != -1) {
-			if (const char *s = shared_with_std(q))
-				why = s;
-			close_fd(q);
-		}
-	}
-	return fd;
-}
-
 /* What a file is refused as when it is one that the run opened before it. */
 static const char *const is_earlier[1 + side_count] = {
 	"is the result file", "is the trace file", "is the report file",
@@ -73,23 +50,15 @@ close_outputs(output_set &o)
 	o.n = 0;
 }
 
-/* Opens output i of o, and says why it may not be used, or null. */
+/*
+ * Why output i of o, on fd, may not be used: it is the case file in,
+ * standard output or error, or an output before it; or null.
+ */
 static const char *
-open_output(output_set &o, int i, int in, bool &failed)
+refusal(const output_set &o, int i, int fd, int in)
 {
-	const char *why = nullptr;
-	int fd;
+	const char *why;
 
-	failed = false;
-	if (o.on_stdout[i]) {
-		o.fd[i] = 1;
-		return same_file(1, in) ? "is the case file" : nullptr;
-	}
-	if ((fd = open_alone_checked(o.name[i], why)) == -1) {
-		failed = true;
-		return why;
-	}
-	o.fd[i] = fd;
 	if (same_file(fd, in))
 		return "is the case file";
 	if ((why = shared_with_std(fd)) != nullptr)
@@ -98,6 +67,42 @@ open_output(output_set &o, int i, int in, bool &failed)
 		if (!o.on_stdout[j] && same_file(fd, o.fd[j]))
 			return o.is[j];
 	return nullptr;
+}
+
+/*
+ * Opens output i of o for this run alone, and says why it may not be
+ * used, or null.  A file that is held may be held by this run itself
+ * (on Windows, whose share mode refuses a second writer), or by
+ * standard output or error, which name it better; otherwise nothing
+ * tells whose the lock or the share mode is: another run's, a viewer's
+ * or a script's.
+ */
+static const char *
+open_output(output_set &o, int i, int in, bool &failed)
+{
+	const char *why = nullptr;
+	bool busy;
+	int fd, q;
+
+	failed = false;
+	if (o.on_stdout[i]) {
+		o.fd[i] = 1;
+		return same_file(1, in) ? "is the case file" : nullptr;
+	}
+	if ((fd = open_alone(o.name[i], busy)) == -1) {
+		failed = true;
+		if (busy) {
+			why = "in use by another process";
+			if ((q = open_query(o.name[i])) != -1) {
+				if (const char *s = refusal(o, i, q, in))
+					why = s;
+				close_fd(q);
+			}
+		}
+		return why;
+	}
+	o.fd[i] = fd;
+	return refusal(o, i, fd, in);
 }
 
 /* Truncates the regular files of o; false with errno set on a failure. */

@@ -44,6 +44,7 @@ struct trace_sink {
 	void *ctx;
 };
 
-double cos_delta(double x, double delta, trace_sink *trace, int *terms = nullptr);
+double cos_delta(double x, double delta, trace_sink *trace);
+double cos_delta_terms(double x, double delta, trace_sink *trace, int *terms);
 
 #endif
