@@ -28,6 +28,9 @@
 #             a FIFO stays in the checks
 #   disk-full a full disk mid-batch leaves exactly the whole lines written,
 #             and says so
+#   study     cases piped in and results piped out (- - in a pipeline); a
+#             SIGINT while the program waits for input leaves the report
+#             its header and the whole rows of the cases done
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
 # Under Wine, standard error and the files are compared without the CRs of
@@ -353,6 +356,27 @@ signals)
   # While working through cases that keep coming: every finished case
   # has its whole line, and no more.
   while_working "SIGINT while working" '\n'
+  ;;
+study)
+  # - - in a pipeline: the results alone come out, with no trace.
+  run bash -c 'printf "2\n2 1 0.5\n1 0 0\n" | "$@" - - | cat > piped' sh "${cmd[@]}"
+  expect "- -: exit status" 0 "$status"
+  expect "- -: the results" "$(printf 'Case 1: cos(1.000) = 0.540277777778\nCase 2: cos(0.000) = 1.000000000000')" "$(text piped)"
+  # A stop while the report is open: its rows are whole.
+  rm -f cos_input.dat cos_output.dat r.csv
+  mkfifo cos_input.dat
+  env --default-signal=INT "${cmd[@]}" --report=r.csv --no-trace > /dev/null 2> err &
+  pid=$!
+  exec 3> cos_input.dat
+  printf '5\n1 0 0\n1 1 0\n' >&3
+  await "SIGINT with a report: the read for case 3" "$pid" asleep "$pid" INT
+  kill -s INT "$pid"
+  await "SIGINT with a report: the end of the program" "$pid" ended "$pid" || true
+  exec 3>&-
+  run wait "$pid"
+  expect "SIGINT with a report: exit status" "$stopped" "$status"
+  expect "SIGINT with a report: the report" "$(printf 'case,type,x,parameter,terms,result,cos,error,wrapped\n1,1,0,0,2,1,1,0,no\n2,1,1,0,2,0.5,0.5403023058681398,-0.040302305868139765,no')" "$(text r.csv)"
+  expect "SIGINT with a report: CR LF" 3 "$(tr -cd '\r' < r.csv | wc -c)"
   ;;
 waiting)
   # A stop while the program waits to open the case file (a FIFO with no
