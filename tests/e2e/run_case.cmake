@@ -8,7 +8,8 @@
 #                         with no expected cos_output.dat, it must keep its bytes
 #   stdout, stderr        the expected standard output and error (absent: empty)
 #   status                the expected exit status
-#   args                  the program's arguments, one per line (absent: none)
+#   args                  the program's arguments, one per line (absent: none);
+#                         @RUN@ stands for the run folder's absolute path
 #   stdin                 the program's standard input (absent: the null device)
 #   given/                files put in the run folder before the run (other
 #                         names, names with spaces); each keeps its bytes,
@@ -31,7 +32,7 @@
 #                                                stdout.dat in the run folder
 #                           stdin-closed, stdout-closed, stderr-closed
 #                                                the program starts with that descriptor closed
-#   NAME.windows          replaces NAME on Windows
+#   NAME.windows          replaces NAME on Windows (args too)
 #   absent.windows        names of expected files that do not exist on Windows
 #   skip.windows          the reason the case has no meaning on Windows
 #   wine-text             a note, not compared: which expected files hold Wine's
@@ -162,9 +163,22 @@ endif()
 # Closed descriptors: the shell closes them and then becomes the program,
 # under the emulator where there is one.
 set(args "")
-if(EXISTS "${CASE_DIR}/args")
-  file(STRINGS "${CASE_DIR}/args" args)
+expected_path(args args_path)
+if(args_path)
+  file(STRINGS "${args_path}" args)
 endif()
+# @RUN@ in an argument is the run folder's absolute path; on Windows by
+# the drive Z:, which Wine maps to the root, and with backslashes.
+set(run_path "${run}")
+if(PLATFORM STREQUAL "windows")
+  string(REPLACE "/" "\\" run_path "Z:${run}")
+endif()
+set(given_args "${args}")
+set(args "")
+foreach(arg IN LISTS given_args)
+  string(REPLACE "@RUN@" "${run_path}" arg "${arg}")
+  list(APPEND args "${arg}")
+endforeach()
 set(command ${EMULATOR} "${PROGRAM}" ${args})
 set(closing "")
 set(streams stdin stdout stderr)
