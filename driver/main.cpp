@@ -53,7 +53,7 @@ static const char help_status[] =
 static const char version_text[] =
     "cos_series " COS_SERIES_VERSION "\n"
     "Copyright (C) 2026 The cos_series developers\n"
-    "License ISC: <https://opensource.org/license/isc-license-txt>\n"
+    "License ISC: <https://spdx.org/licenses/ISC.html>\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
