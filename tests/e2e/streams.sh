@@ -377,6 +377,26 @@ study)
   expect "SIGINT with a report: exit status" "$stopped" "$status"
   expect "SIGINT with a report: the report" "$(printf 'case,type,x,parameter,terms,result,cos,error,wrapped\n1,1,0,0,2,1,1,0,no\n2,1,1,0,2,0.5,0.5403023058681398,-0.040302305868139765,no')" "$(text r.csv)"
   expect "SIGINT with a report: CR LF" 3 "$(tr -cd '\r' < r.csv | wc -c)"
+
+  # A file-size limit of 1024 bytes, which the 24 result lines keep
+  # within: the report is cut back to its rows that fit whole, and the
+  # picture, which does not fit, to nothing.
+  [ -n "$wine" ] && { echo "no file-size limit under Wine: the rest is skipped"; exit "$failures"; }
+  rm -f cos_input.dat cos_output.dat
+  awk 'BEGIN { print 24; for (i = 0; i < 24; i++) print "1 1 0" }' > cos_input.dat
+  run bash -c 'ulimit -f 1; exec "$@" --no-trace --report=r.csv --plot=p.svg' sh "${cmd[@]}" 2> err
+  expect "file-size limit: exit status" 2 "$status"
+  awk 'BEGIN { printf "case,type,x,parameter,terms,result,cos,error,wrapped\r\n"
+    for (i = 1; i <= 24; i++) printf "%d,1,1,0,2,0.5,0.5403023058681398,-0.040302305868139765,no\r\n", i }' > all.csv
+  fit=$(awk '{ n += length($0) + 1; if (n > 1024) exit; k = NR - 1 } END { print k }' all.csv)
+  head -n "$((fit + 1))" all.csv > want.csv
+  cmp -s want.csv r.csv || { echo "file-size limit: the report is not its $fit whole rows"; failures=$((failures + 1)); }
+  expect "file-size limit: standard error" \
+    "$(printf 'cos_series: p.svg: File too large\ncos_series: r.csv: File too large (after case %d)' "$fit")" "$(text err)"
+  expect "file-size limit: the picture" 0 "$(wc -c < p.svg)"
+  expect "file-size limit: the results" \
+    "$(awk 'BEGIN { for (i = 1; i <= 24; i++) printf "Case %d: cos(1.000) = 0.500000000000\n", i }')" \
+    "$(text cos_output.dat)"
   ;;
 waiting)
   # A stop while the program waits to open the case file (a FIFO with no
