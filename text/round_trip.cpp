@@ -1,15 +1,19 @@
 #include "round_trip.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
-#include "mingw_stdio.h"
-
 #if defined(__MINGW32__)
-/* msvcrt's own strtod: MinGW's <stdlib.h> maps it to a replacement. */
+/*
+ * msvcrt's own strtod: MinGW's <stdlib.h> maps it to a replacement, and
+ * under C++ switches the formatted streams to MinGW's own.
+ */
 extern "C" double __cdecl strtod(const char *, char **);
+#else
+#include <stdlib.h>
 #endif
+
+#include "mingw_stdio.h"
 
 /* Copies s to q, with its NUL, and returns the end of the copy. */
 static char *
@@ -18,6 +22,17 @@ put_str(char *q, const char *s)
 	while ((*q = *s++) != '\0')
 		q++;
 	return q;
+}
+
+/* The exponent after %e's 'e': a sign and two or three digits. */
+static int
+exponent_of(const char *s)
+{
+	int sign = *s == '-' ? -1 : 1, x = 0;
+
+	for (s++; *s >= '0' && *s <= '9'; s++)
+		x = 10 * x + (*s - '0');
+	return sign * x;
 }
 
 /*
@@ -43,7 +58,7 @@ digits_of(double v, int p, char *d, int *x)
 		if (*s >= '0' && *s <= '9')
 			d[n++] = *s;
 	d[n] = '\0';
-	*x = atoi(s + 1);
+	*x = exponent_of(s + 1);
 	return true;
 }
 
