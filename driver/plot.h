@@ -14,7 +14,18 @@
 /* The most cases a picture shows. */
 enum { plot_most = 8 };
 
-struct plot;
+/*
+ * Fixed size, whatever the batch: the outcomes of the cases shown, and
+ * counts of the rest.
+ */
+struct plot {
+	int32_t chosen[plot_most];	/* the cases asked for, in order */
+	int n_chosen;			/* 0: the first evaluated */
+	case_outcome shown[plot_most];	/* by slot: chosen[i], or the i-th evaluated */
+	bool seen[plot_most];		/* shown[i] holds its case */
+	int64_t cases;			/* cases taken */
+	int64_t evaluated;		/* of those, of type 1 or 2 */
+};
 
 /*
  * Starts a picture of the cases numbered chosen[0..n), at most
