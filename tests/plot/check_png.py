@@ -112,17 +112,23 @@ def main():
                 fails.append(f'case {case}: no {colour} at its mark ({x}, {y})')
         if seen == 0:
             fails.append(f'case {case}: every mark hidden, nothing checked')
-    # Along each line: its colour on a good share of it (dashes leave gaps).
+    # Along each line: the colour of its case's marks on a good share of
+    # it (dashes leave gaps).
+    colour_of = {m[0]: m[3] for m in marks}
     for e in root.iter(NS + 'polyline'):
-        colour = rgb(e.get('stroke'))
+        colour = colour_of.get(e.get('data-case'), rgb(e.get('stroke')))
         pts = [tuple(map(float, p.split(','))) for p in e.get('points').split()]
         hit = total = 0
         for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
             steps = int(max(abs(x1 - x0), abs(y1 - y0)))
             for s in range(steps):
                 t = s / steps
+                x, y = x0 + t * (x1 - x0), y0 + t * (y1 - y0)
+                # Between the marks, which would show the colour anyway.
+                if any(abs(mx - x) < 9 and abs(my - y) < 9 for _, mx, my, _, _ in marks):
+                    continue
                 total += 1
-                hit += has(x0 + t * (x1 - x0), y0 + t * (y1 - y0), colour, 2)
+                hit += has(x, y, colour, 2)
         if total == 0 or hit < 0.15 * total:
             fails.append(f'case {e.get("data-case")}: its colour on {hit} of {total} '
                          'pixels along its line')

@@ -318,12 +318,20 @@ TEST(Plot, WriteFails)
 	std::fclose(f);
 	std::remove("plot_test_read_only.svg");
 #ifndef _WIN32
-	f = std::fopen("/dev/full", "w");
-	ASSERT_NE(nullptr, f);
-	errno = 0;
-	EXPECT_EQ(-1, plot_write(p, f));
-	EXPECT_EQ(ENOSPC, errno);
-	std::fclose(f);
+	// A full device, found by a write in the midst, or by the last flush
+	// of a buffer that holds the whole picture.
+	for (std::size_t room : {std::size_t(0), std::size_t(1) << 16}) {
+		f = std::fopen("/dev/full", "w");
+		ASSERT_NE(nullptr, f);
+		if (room != 0) {
+			static char buf[1 << 16];
+			ASSERT_EQ(0, std::setvbuf(f, buf, _IOFBF, room));
+		}
+		errno = 0;
+		EXPECT_EQ(-1, plot_write(p, f)) << room;
+		EXPECT_EQ(ENOSPC, errno) << room;
+		std::fclose(f);
+	}
 #endif
 }
 
