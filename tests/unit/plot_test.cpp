@@ -57,8 +57,8 @@ sample_picture(const std::vector<int32_t> &chosen = {})
 std::vector<attrs>
 elements(const std::string &svg, const std::string &cls)
 {
-	static const std::regex element("<[a-z]+((?:\\s+[a-z-]+=\"[^\"]*\")*)\\s*/?>");
-	static const std::regex attribute("([a-z-]+)=\"([^\"]*)\"");
+	static const std::regex element("<[a-z]+((?:\\s+[A-Za-z-]+=\"[^\"]*\")*)\\s*/?>");
+	static const std::regex attribute("([A-Za-z-]+)=\"([^\"]*)\"");
 	std::vector<attrs> v;
 	for (std::sregex_iterator i(svg.begin(), svg.end(), element), e; i != e; ++i) {
 		attrs a;
@@ -299,6 +299,25 @@ TEST(Plot, NothingOnTheScale)
 	EXPECT_EQ(34, count_of(s, "mark nan"));
 	std::vector<std::string> legend = {"case 1: x = nan", "case 2: x = -inf"};
 	EXPECT_EQ(legend, texts(s, "legend"));
+}
+
+// A line too long for its room is squeezed into it, one that fits is not:
+// the legend's room runs from 796 to 1190, the subtitle's from 24 to 1176.
+TEST(Plot, LongTextsFit)
+{
+	case_outcome b[plot_most];
+	for (int i = 0; i < plot_most; i++)
+		b[i] = sample_search(2147483640 + i, -1.2345678901234567e-308 * (i + 1),
+		    -1.2345678901234567e-308, -1, -1.0);
+	std::string s = picture(b, plot_most);
+	std::vector<attrs> shows = elements(s, "shows"), legend = elements(s, "legend");
+	ASSERT_EQ(1u, shows.size());
+	EXPECT_EQ("1152", shows[0]["textLength"]);
+	ASSERT_EQ(8u, legend.size());
+	EXPECT_EQ("394", legend[0]["textLength"]) << "case 2147483640: x = -1.2345678901234567e-308";
+	EXPECT_EQ("", legend[2]["textLength"]) << "case 2147483642: x = -3.70370367037037e-308";
+	for (const attrs &a : elements(sample_picture(), "legend"))
+		EXPECT_EQ(0u, a.count("textLength"));
 }
 
 // A failed write gives -1 and its errno.
