@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,18 +52,36 @@ sample_picture(const std::vector<int32_t> &chosen = {})
 	return picture(b, sample_cases, chosen);
 }
 
+// The attributes of the element whose start tag opens at svg[i], and
+// the end of that tag at *end.  (std::regex would do, but g++ 12 finds
+// its own code maybe uninitialized under the sanitizers.)
+attrs
+attributes_at(const std::string &svg, std::size_t i, std::size_t *end)
+{
+	attrs a;
+	std::size_t p = svg.find_first_of(" />", i);
+	while (p < svg.size() && svg[p] != '>') {
+		if (svg[p] == ' ' || svg[p] == '/' || svg[p] == '\n') {
+			p++;
+			continue;
+		}
+		std::size_t eq = svg.find('=', p), q = svg.find('"', eq + 2);
+		a[svg.substr(p, eq - p)] = svg.substr(eq + 2, q - eq - 2);
+		p = q + 1;
+	}
+	*end = p;
+	return a;
+}
+
 // The attributes of each element whose class is cls, in document order.
 std::vector<attrs>
 elements(const std::string &svg, const std::string &cls)
 {
-	static const std::regex element("<[a-z]+((?:\\s+[A-Za-z-]+=\"[^\"]*\")*)\\s*/?>");
-	static const std::regex attribute("([A-Za-z-]+)=\"([^\"]*)\"");
 	std::vector<attrs> v;
-	for (std::sregex_iterator i(svg.begin(), svg.end(), element), e; i != e; ++i) {
-		attrs a;
-		std::string list = (*i)[1];
-		for (std::sregex_iterator j(list.begin(), list.end(), attribute); j != e; ++j)
-			a[(*j)[1]] = (*j)[2];
+	for (std::size_t i = svg.find('<'), end; i != std::string::npos; i = svg.find('<', i + 1)) {
+		if (i + 1 >= svg.size() || svg[i + 1] < 'a' || svg[i + 1] > 'z')
+			continue;
+		attrs a = attributes_at(svg, i, &end);
 		if (a["class"] == cls)
 			v.push_back(a);
 	}
@@ -75,11 +92,20 @@ elements(const std::string &svg, const std::string &cls)
 std::vector<std::string>
 texts(const std::string &svg, const std::string &cls)
 {
-	const std::regex text("<text[^>]* class=\"" + cls + "\"[^>]*>(.*?)</text>");
-	const std::regex tag("<[^>]*>");
 	std::vector<std::string> v;
-	for (std::sregex_iterator i(svg.begin(), svg.end(), text), e; i != e; ++i)
-		v.push_back(std::regex_replace((*i)[1].str(), tag, ""));
+	for (std::size_t i = svg.find("<text"), end; i != std::string::npos;
+	    i = svg.find("<text", i + 1)) {
+		if (attributes_at(svg, i, &end)["class"] != cls)
+			continue;
+		std::string t;
+		for (std::size_t j = end + 1, close = svg.find("</text>", j); j < close; j++) {
+			if (svg[j] == '<')
+				j = svg.find('>', j);
+			else
+				t += svg[j];
+		}
+		v.push_back(t);
+	}
 	return v;
 }
 
