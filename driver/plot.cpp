@@ -64,8 +64,11 @@ const int first_sum_terms = 2, last_sum_terms = 18;
 const int beyond_column = 20;		/* past the axis */
 const int columns = 21;
 
-/* Okabe and Ito's eight colours, told apart with colour blindness;
- * the yellow, faint on white, comes last. */
+/*
+ * Okabe and Ito's eight colours, told apart with colour blindness; the
+ * yellow, faint on white, comes last.  Each case has a marker shape and
+ * a dash pattern of its own as well.
+ */
 static const char *const colour[plot_most] = {
 	"#0072B2", "#D55E00", "#009E73", "#CC79A7",
 	"#E69F00", "#56B4E9", "#000000", "#F0E442"
@@ -82,7 +85,10 @@ struct svg {
 static void
 put(svg &w, const char *s)
 {
-	if (w.err == 0 && fputs(s, w.fp) == EOF)
+	if (w.err != 0)
+		return;
+	errno = 0;
+	if (fputs(s, w.fp) == EOF)
 		w.err = errno != 0 ? errno : EIO;
 }
 
@@ -762,8 +768,11 @@ plot_write(const plot &p, FILE *fp)
 		put_legend(w, sc[i], i);
 	put_notes(&w, p, sc, k);
 	put(w, "</svg>\n");
-	if (w.err == 0 && fflush(fp) == EOF)
-		w.err = errno != 0 ? errno : EIO;
+	if (w.err == 0) {
+		errno = 0;
+		if (fflush(fp) == EOF)
+			w.err = errno != 0 ? errno : EIO;
+	}
 	if (w.err != 0) {
 		errno = w.err;
 		return -1;
