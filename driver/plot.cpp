@@ -484,14 +484,24 @@ put_axes(svg &w, const scale &s)
 	put(w, ") rotate(-90)\">error |cos_N(x, n) \xe2\x88\x92 cos(x)|</text>\n");
 }
 
+/*
+ * The stroke of the case's lines; the yellow, pale on white, is drawn
+ * over a grey edge (pass 0) that the others do without.
+ */
+static const char halo_grey[] = "#666666";
+
+static int
+first_pass(int style)
+{
+	return colour[style][1] == 'F' ? 0 : 1;
+}
+
 static void
-put_style(svg &w, int style, double sw)
+put_style(svg &w, int style, int pass)
 {
 	put(w, " fill=\"none\" stroke=\"");
-	put(w, colour[style]);
-	put(w, "\" stroke-width=\"");
-	put_fix(w, sw);
-	put(w, "\"");
+	put(w, pass == 0 ? halo_grey : colour[style]);
+	put(w, pass == 0 ? "\" stroke-width=\"4.5\"" : "\" stroke-width=\"2.5\"");
 	if (dashes[style][0] != 'n') {
 		put(w, " stroke-dasharray=\"");
 		put(w, dashes[style]);
@@ -508,21 +518,22 @@ put_case_line(svg &w, const scale &s, const shown_case &c)
 	for (int n = 0, k; n < m; n = k + 1) {
 		for (k = n; k < m && place_of(c.e[k]) == on_scale; k++)
 			;
-		if (k - n < 2)
-			continue;
-		put(w, "<polyline class=\"line\" data-case=\"");
-		put_int(w, c.c->case_no);
-		put(w, "\"");
-		put_style(w, c.style, 2.5);
-		put(w, " points=\"");
-		for (int j = n; j < k; j++) {
-			if (j > n)
-				put(w, " ");
-			put_fix(w, column_x(j + first_sum_terms));
-			put(w, ",");
-			put_fix(w, scale_y(s, c.e[j]));
+		for (int pass = first_pass(c.style); k - n >= 2 && pass < 2; pass++) {
+			put_open(w, "polyline", pass == 0 ? "halo" : "line");
+			put(w, " data-case=\"");
+			put_int(w, c.c->case_no);
+			put(w, "\"");
+			put_style(w, c.style, pass);
+			put(w, " points=\"");
+			for (int j = n; j < k; j++) {
+				if (j > n)
+					put(w, " ");
+				put_fix(w, column_x(j + first_sum_terms));
+				put(w, ",");
+				put_fix(w, scale_y(s, c.e[j]));
+			}
+			put(w, "\"/>\n");
 		}
-		put(w, "\"/>\n");
 	}
 }
 
@@ -614,13 +625,15 @@ put_legend(svg &w, const shown_case &c, int i)
 	double y = legend_y + i * legend_step;
 	text_line t = {{0}, 0};
 
-	put(w, "<line");
-	put_at(w, "x1", legend_x);
-	put_at(w, "y1", y);
-	put_at(w, "x2", legend_x + 44);
-	put_at(w, "y2", y);
-	put_style(w, c.style, 2.5);
-	put(w, "/>\n");
+	for (int pass = first_pass(c.style); pass < 2; pass++) {
+		put(w, "<line");
+		put_at(w, "x1", legend_x);
+		put_at(w, "y1", y);
+		put_at(w, "x2", legend_x + 44);
+		put_at(w, "y2", y);
+		put_style(w, c.style, pass);
+		put(w, "/>\n");
+	}
 	put_marker(w, c.style, legend_x + 22, y, 5, "key");
 	add(t, "case ");
 	add_int(t, o.case_no);

@@ -116,6 +116,8 @@ def main():
     # it (dashes leave gaps).
     colour_of = {m[0]: m[3] for m in marks}
     for e in root.iter(NS + 'polyline'):
+        if e.get('class') != 'line':
+            continue
         colour = colour_of.get(e.get('data-case'), rgb(e.get('stroke')))
         pts = [tuple(map(float, p.split(','))) for p in e.get('points').split()]
         hit = total = 0

@@ -146,6 +146,9 @@ TEST(Plot, LinesAndMarksOfTheFirstEight)
 				    << "case " << c;
 			}
 	}
+	// The yellow of case 9, the eighth, over a grey edge; no other.
+	EXPECT_EQ(1, count_of(s, "halo"));
+	EXPECT_EQ(1, count_of(s, "halo", "9"));
 	EXPECT_EQ(0, count_of(s, "line", "4"));
 	EXPECT_EQ(0, count_of(s, "line", "8"));
 	EXPECT_EQ(32, count_of(s, "mark zero"));
