@@ -54,7 +54,7 @@ plot_case(plot &p, const case_outcome &c)
  * terms, or a search's -1.0.  Errors that are exactly 0, infinite or
  * NaN have rows of their own below and above the logarithmic scale.
  */
-const int width = 1140;
+const int width = 1200;
 const int left = 100, right = 700;	/* the plot area */
 const int top = 150, bottom = 500;
 const int nan_row = 100, inf_row = 124, zero_row = 524;
@@ -64,8 +64,11 @@ const int first_sum_terms = 2, last_sum_terms = 18;
 const int beyond_column = 20;		/* past the axis */
 const int columns = 21;
 
-/* Okabe and Ito's eight colours, told apart with colour blindness;
- * the yellow, faint on white, comes last. */
+/*
+ * Okabe and Ito's eight colours, told apart with colour blindness; the
+ * yellow, faint on white, comes last.  Each case has a marker shape and
+ * a dash pattern of its own as well.
+ */
 static const char *const colour[plot_most] = {
 	"#0072B2", "#D55E00", "#009E73", "#CC79A7",
 	"#E69F00", "#56B4E9", "#000000", "#F0E442"
@@ -82,12 +85,32 @@ struct svg {
 static void
 put(svg &w, const char *s)
 {
-	if (w.err == 0 && fputs(s, w.fp) == EOF)
+	if (w.err != 0)
+		return;
+	errno = 0;
+	if (fputs(s, w.fp) == EOF)
 		w.err = errno != 0 ? errno : EIO;
 }
 
+/*
+ * A line of text, made before it is written so that its width is known:
+ * the longest, eight case numbers of ten digits, takes some 170 bytes.
+ */
+struct text_line {
+	char s[320];
+	int n;
+};
+
 static void
-put_int(svg &w, int64_t v)
+add(text_line &t, const char *s)
+{
+	while (*s != '\0' && t.n < static_cast<int>(sizeof t.s) - 1)
+		t.s[t.n++] = *s++;
+	t.s[t.n] = '\0';
+}
+
+static void
+add_int(text_line &t, int64_t v)
 {
 	char b[24], *q = b + sizeof b;
 	uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
@@ -98,7 +121,25 @@ put_int(svg &w, int64_t v)
 	while ((u /= 10) != 0);
 	if (v < 0)
 		*--q = '-';
-	put(w, q);
+	add(t, q);
+}
+
+static void
+add_real(text_line &t, double v)
+{
+	char b[round_trip_max];
+
+	put_round_trip(b, v);
+	add(t, b);
+}
+
+static void
+put_int(svg &w, int64_t v)
+{
+	text_line t = {{0}, 0};
+
+	add_int(t, v);
+	put(w, t.s);
 }
 
 /* A coordinate to a tenth of a pixel, '.' on every build. */
@@ -122,13 +163,15 @@ put_fix(svg &w, double v)
 	}
 }
 
+/* Opens an element of the class cls. */
 static void
-put_real(svg &w, double v)
+put_open(svg &w, const char *tag, const char *cls)
 {
-	char b[round_trip_max];
-
-	put_round_trip(b, v);
-	put(w, b);
+	put(w, "<");
+	put(w, tag);
+	put(w, " class=\"");
+	put(w, cls);
+	put(w, "\"");
 }
 
 /* Attribute name="coordinate". */
@@ -289,19 +332,15 @@ put_marker(svg &w, int style, double x, double y, double h, const char *cls)
 	};
 	const signed char *sh = shape[style];
 
-	put(w, "<");
 	if (sh[0] == 0) {
-		put(w, "circle class=\"");
-		put(w, cls);
-		put(w, "\"");
+		put_open(w, "circle", cls);
 		put_at(w, "cx", x);
 		put_at(w, "cy", y);
 		put_at(w, "r", h);
 	} else {
 		double f = style == 6 ? 1.5 : 1.2;
-		put(w, "polygon class=\"");
-		put(w, cls);
-		put(w, "\" points=\"");
+		put_open(w, "polygon", cls);
+		put(w, " points=\"");
 		for (int i = 0; i < sh[0]; i++) {
 			if (i > 0)
 				put(w, " ");
@@ -445,14 +484,24 @@ put_axes(svg &w, const scale &s)
 	put(w, ") rotate(-90)\">error |cos_N(x, n) \xe2\x88\x92 cos(x)|</text>\n");
 }
 
+/*
+ * The stroke of the case's lines; the yellow, pale on white, is drawn
+ * over a grey edge (pass 0) that the others do without.
+ */
+static const char halo_grey[] = "#666666";
+
+static int
+first_pass(int style)
+{
+	return colour[style][1] == 'F' ? 0 : 1;
+}
+
 static void
-put_style(svg &w, int style, double sw)
+put_style(svg &w, int style, int pass)
 {
 	put(w, " fill=\"none\" stroke=\"");
-	put(w, colour[style]);
-	put(w, "\" stroke-width=\"");
-	put_fix(w, sw);
-	put(w, "\"");
+	put(w, pass == 0 ? halo_grey : colour[style]);
+	put(w, pass == 0 ? "\" stroke-width=\"4.5\"" : "\" stroke-width=\"2.5\"");
 	if (dashes[style][0] != 'n') {
 		put(w, " stroke-dasharray=\"");
 		put(w, dashes[style]);
@@ -469,21 +518,22 @@ put_case_line(svg &w, const scale &s, const shown_case &c)
 	for (int n = 0, k; n < m; n = k + 1) {
 		for (k = n; k < m && place_of(c.e[k]) == on_scale; k++)
 			;
-		if (k - n < 2)
-			continue;
-		put(w, "<polyline class=\"line\" data-case=\"");
-		put_int(w, c.c->case_no);
-		put(w, "\"");
-		put_style(w, c.style, 2.5);
-		put(w, " points=\"");
-		for (int j = n; j < k; j++) {
-			if (j > n)
-				put(w, " ");
-			put_fix(w, column_x(j + first_sum_terms));
-			put(w, ",");
-			put_fix(w, scale_y(s, c.e[j]));
+		for (int pass = first_pass(c.style); k - n >= 2 && pass < 2; pass++) {
+			put_open(w, "polyline", pass == 0 ? "halo" : "line");
+			put(w, " data-case=\"");
+			put_int(w, c.c->case_no);
+			put(w, "\"");
+			put_style(w, c.style, pass);
+			put(w, " points=\"");
+			for (int j = n; j < k; j++) {
+				if (j > n)
+					put(w, " ");
+				put_fix(w, column_x(j + first_sum_terms));
+				put(w, ",");
+				put_fix(w, scale_y(s, c.e[j]));
+			}
+			put(w, "\"/>\n");
 		}
-		put(w, "\"/>\n");
 	}
 }
 
@@ -518,41 +568,93 @@ put_result(svg &w, const scale &s, const shown_case &c)
 	put(w, "\" stroke-width=\"2.5\"/>\n");
 }
 
+/*
+ * The width of t in em, a little above DejaVu Sans's (Verdana's is
+ * wider still in its letters, but those lines have room): digits 0.64,
+ * capitals 0.72 at most, most small letters 0.62, the narrow ones, the
+ * space and the stops 0.28 to 0.41, any other character 0.64.
+ */
+static double
+em_width(const text_line &t)
+{
+	double em = 0;
+
+	for (int i = 0; i < t.n; i++) {
+		char c = t.s[i];
+		if ((c & 0xC0) == 0x80)
+			continue;
+		if (c >= 'A' && c <= 'Z')
+			em += 0.72;
+		else if (c == 'i' || c == 'j' || c == 'l' || c == 'f' || c == 't' || c == 'r')
+			em += 0.41;
+		else if (c >= 'a' && c <= 'z')
+			em += c == 'm' || c == 'w' ? 0.98 : 0.62;
+		else if (c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '\'' ||
+		    c == '|' || c == '!' || c == '(' || c == ')')
+			em += 0.4;
+		else
+			em += 0.64;
+	}
+	return em;
+}
+
+/*
+ * The line at (x, y), of font size px, squeezed into room pixels when it
+ * would be wider, so that no line is cut at the edge of the picture.
+ */
+static void
+put_fit(svg &w, double x, double y, const char *cls, int px, double room, const text_line &t)
+{
+	put_open(w, "text", cls);
+	put_at(w, "x", x);
+	put_at(w, "y", y);
+	put_at(w, "font-size", px);
+	if (em_width(t) * px > room) {
+		put_at(w, "textLength", room);
+		put(w, " lengthAdjust=\"spacingAndGlyphs\"");
+	}
+	put(w, ">");
+	put(w, t.s);
+	put(w, "</text>\n");
+}
+
 static void
 put_legend(svg &w, const shown_case &c, int i)
 {
 	const case_outcome &o = *c.c;
 	double y = legend_y + i * legend_step;
+	text_line t = {{0}, 0};
 
-	put(w, "<line");
-	put_at(w, "x1", legend_x);
-	put_at(w, "y1", y);
-	put_at(w, "x2", legend_x + 44);
-	put_at(w, "y2", y);
-	put_style(w, c.style, 2.5);
-	put(w, "/>\n");
-	put_marker(w, c.style, legend_x + 22, y, 5, "key");
-	put_text_at(w, legend_x + 56, y + 5, "start", " class=\"legend\"");
-	put(w, "case ");
-	put_int(w, o.case_no);
-	put(w, ": x = ");
-	put_real(w, o.x);
-	put(w, "</text>\n");
-	put_text_at(w, legend_x + 56, y + 23, "start", " class=\"detail\" font-size=\"13\" fill=\"#333333\"");
-	put(w, "type ");
-	put_int(w, o.type);
-	put(w, o.type == 1 ? ", term count " : ", tolerance ");
-	put_real(w, o.parameter);
-	if (o.terms == -1) {
-		put(w, ": no sum, wrote \xe2\x88\x92" "1");
-	} else if (o.type == 2 && o.terms == 0) {
-		put(w, ": the fixed 0.0");
-	} else {
-		put(w, ": ");
-		put_int(w, o.terms);
-		put(w, o.terms == 1 ? " term" : " terms");
+	for (int pass = first_pass(c.style); pass < 2; pass++) {
+		put(w, "<line");
+		put_at(w, "x1", legend_x);
+		put_at(w, "y1", y);
+		put_at(w, "x2", legend_x + 44);
+		put_at(w, "y2", y);
+		put_style(w, c.style, pass);
+		put(w, "/>\n");
 	}
-	put(w, "</text>\n");
+	put_marker(w, c.style, legend_x + 22, y, 5, "key");
+	add(t, "case ");
+	add_int(t, o.case_no);
+	add(t, ": x = ");
+	add_real(t, o.x);
+	put_fit(w, legend_x + 56, y + 5, "legend", 15, width - 10 - (legend_x + 56), t);
+	t.n = 0;
+	add(t, "type ");
+	add_int(t, o.type);
+	add(t, o.type == 1 ? ", term count " : ", tolerance ");
+	add_real(t, o.parameter);
+	if (o.terms == -1) {
+		add(t, ": no sum, wrote \xe2\x88\x92" "1");
+	} else if (o.type == 2 && o.terms == 0) {
+		add(t, ": the fixed 0.0");
+	} else {
+		add(t, ": ");
+		add_int(t, o.terms);
+		add(t, o.terms == 1 ? " term" : " terms");
+	}
+	put_fit(w, legend_x + 56, y + 23, "detail", 13, width - 10 - (legend_x + 56), t);
 }
 
 /*
@@ -563,90 +665,80 @@ static int
 put_notes(svg *w, const plot &p, const shown_case *sc, int k)
 {
 	int n = 0;
-	double x = left - 60;
-	auto line = [&](void) {
+	text_line t;
+	auto note = [&](void) {
 		if (w != nullptr)
-			put_text_at(*w, x, notes_y + n * note_step, "start", " class=\"note\"");
+			put_fit(*w, left - 60, notes_y + n * note_step, "note", 15,
+			    width - 20 - (left - 60), t);
 		n++;
-	};
-	auto end = [&](void) {
-		if (w != nullptr)
-			put(*w, "</text>\n");
+		t.n = 0;
 	};
 
-	line();
-	if (w != nullptr)
-		put(*w, "A ring marks the point of each case's own result. The rows NaN, "
-		    "\xe2\x88\x9e and 0 hold errors that are not a number, infinite, or exactly 0.");
-	end();
-	line();
-	if (w != nullptr)
-		put(*w, "Grey: sums with a term whose factorial wrapped in 32 bits (14! > 2\xc2\xb3\xc2\xb9); "
-		    "from 19 terms on every sum is NaN.");
-	end();
+	t.n = 0;
+	add(t, "A ring marks the point of each case's own result. The rows NaN, "
+	    "\xe2\x88\x9e and 0 hold errors that are not a number, infinite, or exactly 0.");
+	note();
+	add(t, "Grey: sums with a term whose factorial wrapped in 32 bits (14! > 2\xc2\xb3\xc2\xb9); "
+	    "from 19 terms on every sum is NaN.");
+	note();
 	for (int i = 0; i < k; i++) {
 		const case_outcome &o = *sc[i].c;
 		if (!sc[i].beyond)
 			continue;
-		line();
-		if (w != nullptr) {
-			put(*w, "case ");
-			put_int(*w, o.case_no);
-			if (o.terms == -1) {
-				put(*w, ": the search found no sum and wrote \xe2\x88\x92" "1; "
-				    "the error of \xe2\x88\x92" "1 is marked past the axis.");
-			} else {
-				put(*w, ": ");
-				put_int(*w, o.terms);
-				put(*w, " terms, past the axis; its result, ");
-				put_real(*w, o.result);
-				put(*w, ", is marked past the axis.");
-			}
+		add(t, "case ");
+		add_int(t, o.case_no);
+		if (o.terms == -1) {
+			add(t, ": the search found no sum and wrote \xe2\x88\x92" "1; "
+			    "the error of \xe2\x88\x92" "1 is marked past the axis.");
+		} else {
+			add(t, ": ");
+			add_int(t, o.terms);
+			add(t, " terms, past the axis; its result, ");
+			add_real(t, o.result);
+			add(t, ", is marked past the axis.");
 		}
-		end();
+		note();
 	}
 	for (int i = 0; i < p.n_chosen; i++) {
 		if (p.seen[i] && p.shown[i].evaluated)
 			continue;
-		line();
-		if (w != nullptr) {
-			put(*w, "case ");
-			put_int(*w, p.chosen[i]);
-			if (p.seen[i]) {
-				put(*w, ": type ");
-				put_int(*w, p.shown[i].type);
-				put(*w, ", not evaluated, not shown.");
-			} else {
-				put(*w, ": not in the batch, not shown.");
-			}
+		add(t, "case ");
+		add_int(t, p.chosen[i]);
+		if (p.seen[i]) {
+			add(t, ": type ");
+			add_int(t, p.shown[i].type);
+			add(t, ", not evaluated, not shown.");
+		} else {
+			add(t, ": not in the batch, not shown.");
 		}
-		end();
+		note();
 	}
 	return n;
 }
 
-/* "Shows cases 1, 2, 3 of 12 in the batch (...)". */
+/* "Shows cases 1, 2, 3 of 12 cases in the batch (...)". */
 static void
 put_subtitle(svg &w, const plot &p, const shown_case *sc, int k)
 {
-	put(w, "<text class=\"shows\" x=\"24\" y=\"64\" font-size=\"16\">");
+	text_line t = {{0}, 0};
+
 	if (k == 0) {
-		put(w, "Shows no case");
+		add(t, "Shows no case");
 	} else {
-		put(w, k == 1 ? "Shows case " : "Shows cases ");
+		add(t, k == 1 ? "Shows case " : "Shows cases ");
 		for (int i = 0; i < k; i++) {
 			if (i > 0)
-				put(w, ", ");
-			put_int(w, sc[i].c->case_no);
+				add(t, ", ");
+			add_int(t, sc[i].c->case_no);
 		}
 	}
-	put(w, " of ");
-	put_int(w, p.cases);
-	put(w, p.cases == 1 ? " case in the batch (" : " cases in the batch (");
-	put_int(w, p.evaluated);
-	put(w, " evaluated");
-	put(w, p.n_chosen == 0 ? "; the first ones shown)" : "; as chosen)");
-	put(w, "</text>\n");
+	add(t, " of ");
+	add_int(t, p.cases);
+	add(t, p.cases == 1 ? " case in the batch (" : " cases in the batch (");
+	add_int(t, p.evaluated);
+	add(t, " evaluated");
+	add(t, p.n_chosen == 0 ? "; the first ones shown)" : "; as chosen)");
+	put_fit(w, 24, 64, "shows", 16, width - 48, t);
 }
 
 int
@@ -689,8 +781,11 @@ plot_write(const plot &p, FILE *fp)
 		put_legend(w, sc[i], i);
 	put_notes(&w, p, sc, k);
 	put(w, "</svg>\n");
-	if (w.err == 0 && fflush(fp) == EOF)
-		w.err = errno != 0 ? errno : EIO;
+	if (w.err == 0) {
+		errno = 0;
+		if (fflush(fp) == EOF)
+			w.err = errno != 0 ? errno : EIO;
+	}
 	if (w.err != 0) {
 		errno = w.err;
 		return -1;
