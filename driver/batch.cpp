@@ -5,6 +5,8 @@
 #include "case_fields.h"
 #include "cos_series.h"
 #include "number_text.h"
+#include "printf_like.h"
+#include "report.h"
 
 #include "mingw_stdio.h"
 
@@ -43,11 +45,7 @@ flush_results(batch_files &f, int status)
 	progress_end(f.msg);
 	if (out_flush(o))
 		return status;
-	if (o.cut_back)
-		warnmsg(f.msg, "%s: %s (after case %d)", f.outname,
-		    strerror(o.errnum), static_cast<int>(o.kept_tag));
-	else
-		warn_errno(f.msg, f.outname, o.errnum);
+	warn_write(f.msg, f.outname, o);
 	return status_io_error;
 }
 
@@ -99,16 +97,25 @@ trace_more(trace_sink &s)
 	trace_start(t);
 }
 
-/* cos_delta(x, delta), traced on o, or not traced when o is null. */
+/*
+ * cos_delta(x, delta), traced on o, or not traced when o is null; with
+ * terms not null, cos_delta_terms.
+ */
 static double
-traced_search(out_file *o, int32_t case_no, double x, double delta)
+search(double x, double delta, trace_sink *t, int *terms)
+{
+	return terms == nullptr ? cos_delta(x, delta, t) : cos_delta_terms(x, delta, t, terms);
+}
+
+static double
+traced_search(out_file *o, int32_t case_no, double x, double delta, int *terms)
 {
 	if (o == nullptr || o->errnum != 0)
-		return cos_delta(x, delta, nullptr);
+		return search(x, delta, nullptr, terms);
 	case_trace t{trace_sink{nullptr, nullptr, false, trace_more, nullptr}, o, case_no};
 	t.sink.ctx = &t;
 	trace_start(t);
-	double c = cos_delta(x, delta, &t.sink);
+	double c = search(x, delta, &t.sink, terms);
 	out_commit_text(*o, t.sink.p, t.sink.bad, case_no);
 	return c;
 }
@@ -125,6 +132,30 @@ show_while_waiting(const void *files)
 	const batch_files &f = *static_cast<const batch_files *>(files);
 
 	progress_show(f.msg, f.cases_done);
+}
+
+/*
+ * Hands what case c gave to the report and the picture: a type-1 case
+ * has 2 terms and its converted count more, a type-2 case those of its
+ * search.  Out of line, off the batch's own way.
+ */
+static NOINLINE void
+study_case(batch_files &f, int32_t case_no, const case_fields &c, int terms,
+    double result)
+{
+	case_outcome oc;
+
+	oc.case_no = case_no;
+	oc.type = c.type;
+	oc.x = c.x;
+	oc.parameter = c.param;
+	oc.evaluated = c.type == 1 || c.type == 2;
+	oc.terms = c.type == 1 ? 2 + int64_t{term_count(c.param) > 0 ? term_count(c.param) : 0} : terms;
+	oc.result = result;
+	if (f.report != nullptr)
+		report_case(*f.report, oc);
+	if (f.pic != nullptr)
+		plot_case(*f.pic, oc);
 }
 
 /*
@@ -145,6 +176,7 @@ run_batch(batch_files &f, case_reader &r)
 	const case_input in{r, f.msg, f.inname};
 	int32_t count;
 	int status = status_ok;
+	bool study = f.report != nullptr || f.pic != nullptr;
 
 	text_begin_batch();
 	if (!read_count(in, count, status))
@@ -160,17 +192,20 @@ run_batch(batch_files &f, case_reader &r)
 		int32_t case_no = i + 1;
 		case_fields c;
 		double result;
-		int st;
+		int st, terms;
 
 		if (!read_case(in, case_no, c, st))
 			return flush_results(f, worse(status, st));
 		if (c.type == 1)
 			result = cos_N(c.x, term_count(c.param));
 		else if (c.type == 2) {
-			result = traced_search(f.trace, case_no, c.x, c.param);
+			result = traced_search(f.trace, case_no, c.x, c.param,
+			    study ? &terms : nullptr);
 		} else {
 			status = type_refused(in, case_no, c);
 			f.cases_done = case_no;
+			if (study)
+				study_case(f, case_no, c, 0, 0.0);
 			continue;
 		}
 		put_result(*f.out, case_no, c.x, result);
@@ -178,6 +213,8 @@ run_batch(batch_files &f, case_reader &r)
 			out_flush(*f.trace);
 		if (f.out->errnum != 0)
 			return flush_results(f, status);
+		if (study)
+			study_case(f, case_no, c, c.type == 2 ? terms : 0, result);
 		f.cases_done = case_no;
 	}
 	return flush_results(f, status);

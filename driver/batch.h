@@ -13,6 +13,7 @@
 #include "case_reader.h"
 #include "diag.h"
 #include "output.h"
+#include "plot.h"
 
 /* The names of the two files, relative to the working directory. */
 extern const char *inputFilename;
@@ -31,6 +32,10 @@ struct batch_files {
 	diag msg;			/* messages; the trace goes first */
 	const char *inname = inputFilename;
 	const char *outname = outputFilename;
+	bool in_std = false;		/* the cases come from standard input */
+	bool out_std = false;		/* the results go to standard output */
+	out_file *report = nullptr;	/* the study's rows, or none */
+	plot *pic = nullptr;		/* the study's picture, or none */
 	int32_t cases_done = 0;		/* the last case finished */
 };
 

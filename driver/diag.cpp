@@ -41,6 +41,16 @@ warn_errno(const diag &d, const char *name, int errnum)
 	warnmsg(d, "%s: %s", name, strerror(errnum));
 }
 
+void
+warn_write(const diag &d, const char *name, const out_file &o)
+{
+	if (o.cut_back)
+		warnmsg(d, "%s: %s (after case %d)", name, strerror(o.errnum),
+		    static_cast<int>(o.kept_tag));
+	else
+		warn_errno(d, name, o.errnum);
+}
+
 enum { progress_delay = 1000, progress_every = 250 };	/* ms */
 
 void

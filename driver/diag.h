@@ -49,6 +49,11 @@ PRINTF_LIKE(2, 3)
 void warnmsg(const diag &d, const char *fmt, ...);
 /* "name: " and the text of errnum, as strerror gives it. */
 void warn_errno(const diag &d, const char *name, int errnum);
+/*
+ * The write error of o, a stream to the file name: with the last case
+ * whose lines the file holds whole, where o was cut back to them.
+ */
+void warn_write(const diag &d, const char *name, const out_file &o);
 
 void progress_start(const diag &d, int32_t count);
 void progress_show(const diag &d, int32_t done);

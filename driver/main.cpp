@@ -1,10 +1,11 @@
 /*
  * cos_series: approximates the cosine by partial sums of its Maclaurin
- * series, for each case in cos_input.dat, and writes one result line per
- * case to cos_output.dat.  Type-2 cases trace their search on standard
- * output.  Exit status: 0 when every case was evaluated and written,
- * 1 for a malformed case file, 2 for a file or stream that cannot be
- * opened, read or written, 64 for an argument it does not take.  SIGINT,
+ * series, for each case in the case file (cos_input.dat, or CASES), and
+ * writes one result line per case to the result file (cos_output.dat,
+ * or RESULTS).  Type-2 cases trace their search on standard output.
+ * Exit status: 0 when every case was evaluated and written, 1 for a
+ * malformed case file, 2 for a file or stream that cannot be opened,
+ * read or written, 64 for an argument it does not take.  SIGINT,
  * SIGTERM and SIGHUP end the batch after the case in progress, and then
  * the process, by that signal.
  */
@@ -25,65 +26,197 @@ enum { status_usage = 64 };
 /* The number of the stop signal that came, or 0. */
 static volatile sig_atomic_t stop_asked = 0;
 
-static const char help[] =
-    "Reads the cases in cos_input.dat in the working directory and writes\n"
-    "one result line per case to cos_output.dat; type-2 cases also trace\n"
-    "their search on standard output.\n"
+static const char help_text[] =
+    "Approximates the cosine by partial sums of its Maclaurin series.\n"
+    "Reads the cases in CASES (cos_input.dat in the working directory) and\n"
+    "writes one result line per case to RESULTS (cos_output.dat); type-2\n"
+    "cases also trace their search on standard output.  A CASES of - is\n"
+    "standard input, a RESULTS of - standard output; the trace is then off\n"
+    "unless --trace names a file.\n"
+    "\n"
+    "  --report=FILE      one CSV row per case: case, type, x, parameter,\n"
+    "                     terms, result, cos, error, wrapped\n"
+    "  --plot=FILE        an SVG picture of the error against the terms\n"
+    "  --plot-cases=LIST  the cases it shows, as N,N,... (at most 8;\n"
+    "                     the first 8 evaluated by default)\n"
+    "  --trace=FILE       the trace to FILE (- standard output)\n"
+    "  --no-trace         no trace\n"
+    "  --help             this help\n"
+    "  --version          the version\n"
+    "  --                 ends the options\n";
+
+static const char help_status[] =
+    "\n"
     "Exit status: 0 every case written, 1 a malformed case file, 2 a file\n"
     "or stream that cannot be opened, read or written, 64 a bad argument.\n";
 
-/* The usage line names the system's own help switch where there is one. */
+static const char version_text[] =
+    "cos_series " COS_SERIES_VERSION "\n"
+    "Copyright (C) 2026 The cos_series developers\n"
+    "License ISC: <https://spdx.org/licenses/ISC.html>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 static void
 put_usage(FILE *fp)
 {
-	fputs("usage: cos_series [--help | ", fp);
-	if (help_switch != nullptr)
-		fprintf(fp, "%s | ", help_switch);
-	fputs("--version]\n", fp);
+	fputs("usage: cos_series [OPTION]... [CASES [RESULTS]]\n", fp);
 }
 
 enum action { act_run, act_help, act_version, act_refuse };
 
-/*
- * What the arguments ask for.  Anything but --help and --version is
- * refused (bad names it), since a file name given here would otherwise
- * be ignored while cos_input.dat is read; of those two, the first
- * decides.
- */
-static action
-decide(int argc, char *argv[], const char *&bad)
+/* What the arguments ask for. */
+struct request {
+	action act = act_run;
+	const char *bad = nullptr;	/* the argument refused */
+	const char *why = nullptr;	/* why, or null: it is not taken */
+	const char *operand[2] = {nullptr, nullptr};
+	int operands = 0;
+	const char *trace = "-";	/* "-" standard output, null none */
+	bool trace_given = false;
+	const char *report = nullptr, *plot = nullptr;
+	const char *plot_cases = nullptr;
+	int32_t chosen[plot_most];
+	int nchosen = 0;
+};
+
+/* The value of "--name=value" in a, or null when a is not that option. */
+static const char *
+value_of(const char *a, const char *name)
 {
+	size_t n = strlen(name);
+
+	return strncmp(a, name, n) == 0 && a[n] == '=' ? a + n + 1 : nullptr;
+}
+
+static bool
+refuse(request &q, const char *a, const char *why)
+{
+	q.act = act_refuse;
+	q.bad = a;
+	q.why = why;
+	return false;
+}
+
+/*
+ * A list of case numbers, 1 to 2^31 - 1, separated by commas, at most
+ * plot_most of them, each once.
+ */
+static bool
+case_list(request &q, const char *s)
+{
+	const char *p = s;
+
+	q.nchosen = 0;
+	do {
+		int64_t v = 0;
+		if (*p < '0' || *p > '9' || q.nchosen == plot_most)
+			return false;
+		for (; *p >= '0' && *p <= '9'; p++)
+			if ((v = v * 10 + (*p - '0')) > INT32_MAX)
+				return false;
+		if (v == 0)
+			return false;
+		for (int i = 0; i < q.nchosen; i++)
+			if (q.chosen[i] == v)
+				return false;
+		q.chosen[q.nchosen++] = static_cast<int32_t>(v);
+	} while (*p++ == ',');
+	return p[-1] == '\0';
+}
+
+/* Takes the option a; false when it is refused. */
+static bool
+take_option(request &q, const char *a)
+{
+	const char *v = nullptr;
+
+	if (strcmp(a, "--help") == 0 || strcmp(a, "--version") == 0) {
+		if (q.act == act_run)
+			q.act = a[2] == 'h' ? act_help : act_version;
+	} else if (strcmp(a, "--no-trace") == 0) {
+		q.trace = nullptr;
+		q.trace_given = true;
+	} else if ((v = value_of(a, "--trace")) != nullptr) {
+		q.trace = v;
+		q.trace_given = true;
+	} else if ((v = value_of(a, "--report")) != nullptr)
+		q.report = v;
+	else if ((v = value_of(a, "--plot")) != nullptr)
+		q.plot = v;
+	else if ((v = value_of(a, "--plot-cases")) != nullptr) {
+		q.plot_cases = a;
+		if (!case_list(q, v))
+			return refuse(q, a, "is not a list of up to 8 case numbers");
+	} else
+		return refuse(q, a, nullptr);
+	if (v != nullptr && *v == '\0')
+		return refuse(q, a, "names no file");
+	return true;
+}
+
+/*
+ * Reads the arguments: options anywhere before "--", then at most two
+ * operands.  Of --help and --version, the first decides, once every
+ * argument is taken.  Standard output carries one stream at most: the
+ * results or the trace, never both, so with a RESULTS of - the trace is
+ * off unless --trace names a file.
+ */
+static void
+decide(int argc, char *argv[], request &q)
+{
+	bool options = true;
+
 	for (int i = 1; i < argc; i++) {
 		const char *a = argv[i];
-		if (strcmp(a, "--help") != 0 && strcmp(a, "--version") != 0 &&
-		    (help_switch == nullptr || strcmp(a, help_switch) != 0)) {
-			bad = a;
-			return act_refuse;
-		}
+		if (options && strcmp(a, "--") == 0)
+			options = false;
+		else if (options && a[0] == '-' && a[1] != '\0') {
+			if (!take_option(q, a))
+				return;
+		} else if (options && help_switch != nullptr && strcmp(a, help_switch) == 0) {
+			if (q.act == act_run)
+				q.act = act_help;
+		} else if (q.operands == 2) {
+			refuse(q, a, nullptr);
+			return;
+		} else
+			q.operand[q.operands++] = a;
 	}
-	if (argc < 2)
-		return act_run;
-	return strcmp(argv[1], "--version") == 0 ? act_version : act_help;
+	if (q.plot_cases != nullptr && q.plot == nullptr)
+		refuse(q, q.plot_cases, "needs --plot");
+	else if (q.operands == 2 && strcmp(q.operand[1], "-") == 0 && q.trace != nullptr) {
+		if (!q.trace_given)
+			q.trace = nullptr;
+		else if (strcmp(q.trace, "-") == 0)
+			refuse(q, "--trace=-", "and a RESULTS of - would mix on standard output");
+	}
 }
 
 /* Prints the help or the version, or refuses an argument. */
 static int
-answer(action a, const char *bad)
+answer(const request &q)
 {
-	char q[quote_max];
+	char b[quote_max];
 	diag d;
 
-	if (a == act_refuse) {
-		warnmsg(d, "unexpected argument %s", quoted(q, bad, strlen(bad)));
+	if (q.act == act_refuse) {
+		if (q.why == nullptr)
+			warnmsg(d, "unexpected argument %s", quoted(b, q.bad, strlen(q.bad)));
+		else
+			warnmsg(d, "%s %s", quoted(b, q.bad, strlen(q.bad)), q.why);
 		put_usage(stderr);
 		return status_usage;
 	}
-	if (a == act_version)
-		fputs("cos_series " COS_SERIES_VERSION "\n", stdout);
+	if (q.act == act_version)
+		fputs(version_text, stdout);
 	else {
 		put_usage(stdout);
-		fputs(help, stdout);
-		fprintf(stdout, "See %s.\n", manual_ref);
+		fputs(help_text, stdout);
+		if (help_switch != nullptr)
+			fprintf(stdout, "  %-18s the same as --help\n", help_switch);
+		fputs(help_status, stdout);
+		fprintf(stdout, "The manual: %s.\n", manual_ref);
 	}
 	if (fflush(stdout) == EOF || ferror(stdout)) {
 		warn_errno(d, "standard output", errno);
@@ -92,27 +225,48 @@ answer(action a, const char *bad)
 	return status_ok;
 }
 
+/* The file of an operand, and whether it is the standard stream. */
+static const char *
+operand_name(const char *given, const char *dflt, const char *std, bool &is_std)
+{
+	is_std = given != nullptr && strcmp(given, "-") == 0;
+	return is_std ? std : given != nullptr ? given : dflt;
+}
+
 int
 main(int argc, char *argv[])
 {
-	static out_file result, trace;
+	static out_file result, trace, report;
+	static plot pic;
 	static progress prog;
-	const char *bad = nullptr;
-	action a = decide(argc, argv, bad);
+	request q;
 	batch_files f;
+	run_streams s = {&result, &trace, &report, &pic,
+	    {{nullptr, -1}, {nullptr, -1}, {nullptr, -1}}};
 	int status = status_io_error;
 
-	if (a != act_run)
-		status = answer(a, bad);
+	decide(argc, argv, q);
+	if (q.act != act_run)
+		status = answer(q);
 	/* With no standard descriptors held, nothing can be reported. */
 	else if (guard_std_descriptors()) {
 		catch_stops(&stop_asked);
-		out_init(trace, 1, false);
-		f.trace = f.msg.trace = &trace;
-		f.trace_each = is_terminal(1);
+		f.inname = operand_name(q.operand[0], inputFilename, "standard input", f.in_std);
+		f.outname = operand_name(q.operand[1], outputFilename, "standard output",
+		    f.out_std);
+		if (q.trace != nullptr && strcmp(q.trace, "-") == 0) {
+			out_init(trace, 1, false);
+			f.trace = f.msg.trace = &trace;
+			f.trace_each = is_terminal(1);
+		} else
+			s.side[side_trace].name = q.trace;
+		s.side[side_report].name = q.report;
+		s.side[side_plot].name = q.plot;
+		if (q.plot != nullptr)
+			plot_start(pic, q.chosen, q.nchosen);
 		if (is_terminal(2) && !same_terminal(1, 2))
 			f.msg.prog = &prog;
-		status = finish_trace(f, run_files(f, result, &stop_asked));
+		status = finish_trace(f, run_files(f, s, &stop_asked));
 		if (stop_asked) {
 			warnmsg(f.msg, "interrupted after case %d",
 			    static_cast<int>(f.cases_done));

@@ -98,13 +98,18 @@ trace_search(trace_sink &t, double delta, const double *c, int n)
  * degree 36, so the search ends by iteration 17.  Each iteration is
  * traced on trace, after the search; a null trace prints nothing.  The
  * trace text "Detla" is spelled so on purpose: readers of the trace
- * match it.
+ * match it.  cos_delta_terms also puts at *terms the number of terms
+ * in the value returned: n + 2 for cos_N(x, n), 0 for iteration 1's
+ * fixed 0.0, and -1 for the -1.0 of a NaN difference.
  *
  * CosN is carried from one iteration to the next by one more term, and
  * CosNMinus1 is the CosN before; both equal the full evaluations.
  */
-double
-cos_delta(double x, double delta, trace_sink *trace)
+static inline double search(double x, double delta, trace_sink *trace, int *terms)
+    __attribute__((always_inline));
+
+static inline double
+search(double x, double delta, trace_sink *trace, int *terms)
 {
 	enum { most = 17 };
 	series_sum z = series_start(x);
@@ -134,5 +139,29 @@ cos_delta(double x, double delta, trace_sink *trace)
 	}
 	if (trace != nullptr)
 		trace_search(*trace, delta, cs, n);
+	/*
+	 * Iteration n >= 2 compares cos_N(x, n), of n + 2 terms.  A NaN
+	 * difference leaves c NaN or infinite, never the -1.0 returned, and
+	 * an accepted c is r: so r == c tells the two ends apart, off the
+	 * loop's way.
+	 */
+	if (terms != nullptr)
+		*terms = r != c ? -1 : n == 1 ? 0 : n + 2;
 	return r;
+}
+
+/*
+ * Two entries, so that the term count costs nothing where it is not
+ * asked for: with it, a search took some 17 instructions more.
+ */
+double
+cos_delta(double x, double delta, trace_sink *trace)
+{
+	return search(x, delta, trace, nullptr);
+}
+
+double
+cos_delta_terms(double x, double delta, trace_sink *trace, int *terms)
+{
+	return search(x, delta, trace, terms);
 }

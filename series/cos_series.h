@@ -45,5 +45,6 @@ struct trace_sink {
 };
 
 double cos_delta(double x, double delta, trace_sink *trace);
+double cos_delta_terms(double x, double delta, trace_sink *trace, int *terms);
 
 #endif

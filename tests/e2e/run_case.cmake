@@ -8,7 +8,16 @@
 #                         with no expected cos_output.dat, it must keep its bytes
 #   stdout, stderr        the expected standard output and error (absent: empty)
 #   status                the expected exit status
-#   args                  the program's arguments, one per line (absent: none)
+#   args                  the program's arguments, one per line (absent: none);
+#                         @RUN@ stands for the run folder's absolute path
+#   stdin                 the program's standard input (absent: the null device)
+#   given/                files put in the run folder before the run (other
+#                         names, names with spaces); each keeps its bytes,
+#                         unless made/ holds what it becomes
+#   made/                 files the run folder must hold after the run, by
+#                         name; a .csv is compared byte for byte on every
+#                         platform (its rows end in CR LF everywhere), the
+#                         others with the platform's line ends
 #   setup                 fixture words, one per line:
 #                           input-is-directory   cos_input.dat is a directory
 #                           output-is-directory  cos_output.dat is a directory
@@ -19,9 +28,11 @@
 #                                                cos_output.dat is a link to the case file
 #                           stdout-is-full       standard output is /dev/full
 #                           stdout-is-null       standard output is /dev/null
+#                           stdout-is-file       standard output is the file
+#                                                stdout.dat in the run folder
 #                           stdin-closed, stdout-closed, stderr-closed
 #                                                the program starts with that descriptor closed
-#   NAME.windows          replaces NAME on Windows
+#   NAME.windows          replaces NAME on Windows (args too)
 #   absent.windows        names of expected files that do not exist on Windows
 #   skip.windows          the reason the case has no meaning on Windows
 #   wine-text             a note, not compared: which expected files hold Wine's
@@ -65,17 +76,21 @@ endfunction()
 set(failures 0)
 
 # Compares the expected file NAME with the bytes of the file GOT, and on a
-# difference prints both, as text and as hex.
+# difference prints both, as text and as hex.  With EXACT, the expected
+# bytes are not given the platform's line ends.
 function(compare what name got)
   expected_path(${name} path)
   set(want "")
   if(path)
     file(READ "${path}" want)
   endif()
-  if(PLATFORM STREQUAL "windows")
+  if(PLATFORM STREQUAL "windows" AND NOT "EXACT" IN_LIST ARGN)
     string(REPLACE "\n" "\r\n" want "${want}")
   endif()
   string(HEX "${want}" want_hex)
+  if(path AND "EXACT" IN_LIST ARGN)
+    file(READ "${path}" want_hex HEX)
+  endif()
   set(got_hex "")
   set(got_text "")
   if(EXISTS "${got}")
@@ -120,6 +135,9 @@ endif()
 if(EXISTS "${CASE_DIR}/cos_output.dat.before")
   file(COPY_FILE "${CASE_DIR}/cos_output.dat.before" "${run}/cos_output.dat")
 endif()
+if(IS_DIRECTORY "${CASE_DIR}/given")
+  file(COPY "${CASE_DIR}/given/" DESTINATION "${run}")
+endif()
 if("input-is-directory" IN_LIST setup)
   file(MAKE_DIRECTORY "${run}/cos_input.dat")
 endif()
@@ -145,9 +163,22 @@ endif()
 # Closed descriptors: the shell closes them and then becomes the program,
 # under the emulator where there is one.
 set(args "")
-if(EXISTS "${CASE_DIR}/args")
-  file(STRINGS "${CASE_DIR}/args" args)
+expected_path(args args_path)
+if(args_path)
+  file(STRINGS "${args_path}" args)
 endif()
+# @RUN@ in an argument is the run folder's absolute path; on Windows by
+# the drive Z:, which Wine maps to the root, and with backslashes.
+set(run_path "${run}")
+if(PLATFORM STREQUAL "windows")
+  string(REPLACE "/" "\\" run_path "Z:${run}")
+endif()
+set(given_args "${args}")
+set(args "")
+foreach(arg IN LISTS given_args)
+  string(REPLACE "@RUN@" "${run_path}" arg "${arg}")
+  list(APPEND args "${arg}")
+endforeach()
 set(command ${EMULATOR} "${PROGRAM}" ${args})
 set(closing "")
 set(streams stdin stdout stderr)
@@ -166,10 +197,16 @@ if("stdout-is-full" IN_LIST setup)
   set(stdout /dev/full)
 elseif("stdout-is-null" IN_LIST setup)
   set(stdout /dev/null)
+elseif("stdout-is-file" IN_LIST setup)
+  set(stdout "${run}/stdout.dat")
+endif()
+set(stdin /dev/null)
+if(EXISTS "${CASE_DIR}/stdin")
+  set(stdin "${CASE_DIR}/stdin")
 endif()
 execute_process(COMMAND ${command}
   WORKING_DIRECTORY "${run}"
-  INPUT_FILE /dev/null
+  INPUT_FILE "${stdin}"
   OUTPUT_FILE "${stdout}"
   ERROR_FILE "${WORK_DIR}/stderr"
   RESULT_VARIABLE got_status)
@@ -223,6 +260,31 @@ endif()
 if(EXISTS "${CASE_DIR}/cos_input.dat")
   unchanged("the case file" "${CASE_DIR}/cos_input.dat" "${run}/cos_input.dat")
 endif()
+
+file(GLOB_RECURSE made RELATIVE "${CASE_DIR}/made" "${CASE_DIR}/made/*")
+list(FILTER made EXCLUDE REGEX "\\.windows$")
+foreach(name IN LISTS made)
+  set(exact "")
+  if(name MATCHES "\\.csv$")
+    set(exact EXACT)
+  endif()
+  expected_path("made/${name}" path)
+  if(path AND NOT EXISTS "${run}/${name}")
+    message("${name} missing")
+    math(EXPR failures "${failures} + 1")
+  elseif(path)
+    compare("${name}" "made/${name}" "${run}/${name}" ${exact})
+  elseif(EXISTS "${run}/${name}")
+    message("${name} exists, and should not")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+file(GLOB_RECURSE given RELATIVE "${CASE_DIR}/given" "${CASE_DIR}/given/*")
+foreach(name IN LISTS given)
+  if(NOT name IN_LIST made)
+    unchanged("${name}" "${CASE_DIR}/given/${name}" "${run}/${name}")
+  endif()
+endforeach()
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} difference(s) in case ${CASE_DIR}")

@@ -33,6 +33,9 @@
 #             and says so
 #   closed    a standard stream closed at start costs the other two, on
 #             pipes, nothing: each gets what it gets with all three open
+#   study     cases piped in and results piped out (- - in a pipeline); a
+#             SIGINT while the program waits for input leaves the report
+#             its header and the whole rows of the cases done
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
 # Under Wine, standard error and the files are compared without the CRs of
@@ -358,6 +361,47 @@ signals)
   # While working through cases that keep coming: every finished case
   # has its whole line, and no more.
   while_working "SIGINT while working" '\n'
+  ;;
+study)
+  # - - in a pipeline: the results alone come out, with no trace.
+  run bash -c 'printf "2\n2 1 0.5\n1 0 0\n" | "$@" - - | cat > piped' sh "${cmd[@]}"
+  expect "- -: exit status" 0 "$status"
+  expect "- -: the results" "$(printf 'Case 1: cos(1.000) = 0.540277777778\nCase 2: cos(0.000) = 1.000000000000')" "$(text piped)"
+  # A stop while the report is open: its rows are whole.
+  rm -f cos_input.dat cos_output.dat r.csv
+  mkfifo cos_input.dat
+  env --default-signal=INT "${cmd[@]}" --report=r.csv --no-trace > /dev/null 2> err &
+  pid=$!
+  exec 3> cos_input.dat
+  printf '5\n1 0 0\n1 1 0\n' >&3
+  await "SIGINT with a report: the read for case 3" "$pid" asleep "$pid" INT
+  kill -s INT "$pid"
+  await "SIGINT with a report: the end of the program" "$pid" ended "$pid" || true
+  exec 3>&-
+  run wait "$pid"
+  expect "SIGINT with a report: exit status" "$stopped" "$status"
+  expect "SIGINT with a report: the report" "$(printf 'case,type,x,parameter,terms,result,cos,error,wrapped\n1,1,0,0,2,1,1,0,no\n2,1,1,0,2,0.5,0.5403023058681398,-0.040302305868139765,no')" "$(text r.csv)"
+  expect "SIGINT with a report: CR LF" 3 "$(tr -cd '\r' < r.csv | wc -c)"
+
+  # A file-size limit of 1024 bytes, which the 24 result lines keep
+  # within: the report is cut back to its rows that fit whole, and the
+  # picture, which does not fit, to nothing.
+  [ -n "$wine" ] && { echo "no file-size limit under Wine: the rest is skipped"; exit "$failures"; }
+  rm -f cos_input.dat cos_output.dat
+  awk 'BEGIN { print 24; for (i = 0; i < 24; i++) print "1 1 0" }' > cos_input.dat
+  run bash -c 'ulimit -f 1; exec "$@" --no-trace --report=r.csv --plot=p.svg' sh "${cmd[@]}" 2> err
+  expect "file-size limit: exit status" 2 "$status"
+  awk 'BEGIN { printf "case,type,x,parameter,terms,result,cos,error,wrapped\r\n"
+    for (i = 1; i <= 24; i++) printf "%d,1,1,0,2,0.5,0.5403023058681398,-0.040302305868139765,no\r\n", i }' > all.csv
+  fit=$(awk '{ n += length($0) + 1; if (n > 1024) exit; k = NR - 1 } END { print k }' all.csv)
+  head -n "$((fit + 1))" all.csv > want.csv
+  cmp -s want.csv r.csv || { echo "file-size limit: the report is not its $fit whole rows"; failures=$((failures + 1)); }
+  expect "file-size limit: standard error" \
+    "$(printf 'cos_series: p.svg: File too large\ncos_series: r.csv: File too large (after case %d)' "$fit")" "$(text err)"
+  expect "file-size limit: the picture" 0 "$(wc -c < p.svg)"
+  expect "file-size limit: the results" \
+    "$(awk 'BEGIN { for (i = 1; i <= 24; i++) printf "Case %d: cos(1.000) = 0.500000000000\n", i }')" \
+    "$(text cos_output.dat)"
   ;;
 waiting)
   # A stop while the program waits to open the case file (a FIFO with no

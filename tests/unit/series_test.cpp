@@ -165,6 +165,7 @@ struct CosDeltaCase {
 	double delta;
 	double want;
 	int iterations;
+	int terms;	// in want: n + 2 for cos_N(x, n), 0 for the fixed 0, -1 for the -1
 };
 
 std::string
@@ -191,12 +192,22 @@ TEST_P(CosDeltaTest, ResultAndIterations)
 	EXPECT_EQ(2 + 2 * c.iterations, std::count(trace.begin(), trace.end(), '\n'));
 }
 
+// cos_delta_terms: the same result, and the terms in it.
+TEST_P(CosDeltaTest, TermsOfTheResult)
+{
+	const CosDeltaCase &c = GetParam();
+	int terms = -2;
+	double got = cos_delta_terms(c.x, c.delta, nullptr, &terms);
+	EXPECT_TRUE(Same(c.want, got)) << "cos_delta_terms(" << c.x << ", " << c.delta << ")";
+	EXPECT_EQ(c.terms, terms);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CosDeltaTest, ::testing::Values(
-    CosDeltaCase{0.0, 0.5, 1.0, 2}, CosDeltaCase{0.7, -1.0, 0.0, 1},
-    CosDeltaCase{0.0, 0.0, 1.0, 2}, CosDeltaCase{0.0, 1.0, -1.0, 16},
-    CosDeltaCase{1.0, 1.0, -inf, 16}, CosDeltaCase{1.0, inf, -1.0, 17},
-    CosDeltaCase{1.0, 0.5, s2, 2}, CosDeltaCase{1.0, nan, -1.0, 17},
-    CosDeltaCase{nan, 0.5, -1.0, 2}), CaseName());
+    CosDeltaCase{0.0, 0.5, 1.0, 2, 4}, CosDeltaCase{0.7, -1.0, 0.0, 1, 0},
+    CosDeltaCase{0.0, 0.0, 1.0, 2, 4}, CosDeltaCase{0.0, 1.0, -1.0, 16, -1},
+    CosDeltaCase{1.0, 1.0, -inf, 16, 18}, CosDeltaCase{1.0, inf, -1.0, 17, -1},
+    CosDeltaCase{1.0, 0.5, s2, 2, 4}, CosDeltaCase{1.0, nan, -1.0, 17, -1},
+    CosDeltaCase{nan, 0.5, -1.0, 2, -1}), CaseName());
 
 TEST(CosDeltaTrace, HeaderThenOnePairPerIteration)
 {

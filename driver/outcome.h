@@ -1,0 +1,38 @@
+/*
+ * What one case of a batch gave: the values it read and used, and the
+ * sum it wrote.  The report and the plot are made from these.
+ */
+#ifndef OUTCOME_H
+#define OUTCOME_H
+
+#include <stdint.h>
+
+struct case_outcome {
+	int32_t case_no;	/* from 1 */
+	int32_t type;		/* as read */
+	double x, parameter;	/* as read */
+	bool evaluated;		/* type 1 or 2; nothing below is set otherwise */
+	/*
+	 * The terms of the series in result: type 1, 2 plus the converted
+	 * term count, or 2 when that is not positive; type 2, n + 2 for the
+	 * accepted CosN = cos_N(x, n), 0 for the fixed 0.0 of iteration 1,
+	 * and -1 when the search ended with -1.0.
+	 */
+	int64_t terms;
+	double result;
+};
+
+/*
+ * Term j of the series, x^2j / (2j)!, divides by a factorial that wraps
+ * in 32 bits once 2j > 12: 12! = 479001600 < 2^31 < 14!.  So a sum of 8
+ * terms or more holds a wrapped one, and a shorter sum none.
+ */
+const int64_t first_wrapped_terms = 8;
+
+static inline bool
+outcome_wrapped(const case_outcome &c)
+{
+	return c.terms >= first_wrapped_terms;
+}
+
+#endif

@@ -1,0 +1,794 @@
+#include "plot.h"
+
+#include <errno.h>
+#include <stdio.h>
+
+#include "cos_series.h"
+#include "round_trip.h"
+#include "mingw_stdio.h"
+
+void
+plot_start(plot &p, const int32_t *chosen, int n)
+{
+	p.n_chosen = 0;
+	for (int i = 0; i < n && p.n_chosen < plot_most; i++) {
+		int j = 0;
+		while (j < p.n_chosen && p.chosen[j] != chosen[i])
+			j++;
+		if (j == p.n_chosen)
+			p.chosen[p.n_chosen++] = chosen[i];
+	}
+	for (int i = 0; i < plot_most; i++)
+		p.seen[i] = false;
+	p.cases = 0;
+	p.evaluated = 0;
+}
+
+void
+plot_case(plot &p, const case_outcome &c)
+{
+	p.cases++;
+	if (c.evaluated)
+		p.evaluated++;
+	if (p.n_chosen == 0) {
+		if (c.evaluated && p.evaluated <= plot_most) {
+			p.shown[p.evaluated - 1] = c;
+			p.seen[p.evaluated - 1] = true;
+		}
+		return;
+	}
+	for (int i = 0; i < p.n_chosen; i++)
+		if (p.chosen[i] == c.case_no && !p.seen[i]) {
+			p.shown[i] = c;
+			p.seen[i] = true;
+		}
+}
+
+/*
+ * The picture.  Term counts 2 to 18 are the sums cos_N(x, 0 .. 16):
+ * from 19 terms on every sum is NaN (the factorial of 34 is 0, and the
+ * next infinite term has the other sign or is 0/0), so the axis ends at
+ * 18, whose sum is infinite or NaN.  Column 0 holds the fixed 0.0 that
+ * a search accepts in its first iteration; the column past the axis
+ * holds a result with no term count on it: a type-1 sum of more than 18
+ * terms, or a search's -1.0.  Errors that are exactly 0, infinite or
+ * NaN have rows of their own below and above the logarithmic scale.
+ */
+const int width = 1200;
+const int left = 100, right = 700;	/* the plot area */
+const int top = 150, bottom = 500;
+const int nan_row = 100, inf_row = 124, zero_row = 524;
+const int legend_x = 740, legend_y = 150, legend_step = 44;
+const int notes_y = 610, note_step = 22;
+const int first_sum_terms = 2, last_sum_terms = 18;
+const int beyond_column = 20;		/* past the axis */
+const int columns = 21;
+
+/*
+ * Okabe and Ito's eight colours, told apart with colour blindness; the
+ * yellow, faint on white, comes last.  Each case has a marker shape and
+ * a dash pattern of its own as well.
+ */
+static const char *const colour[plot_most] = {
+	"#0072B2", "#D55E00", "#009E73", "#CC79A7",
+	"#E69F00", "#56B4E9", "#000000", "#F0E442"
+};
+static const char *const dashes[plot_most] = {
+	"none", "10 4", "3 3", "10 3 3 3", "6 6", "14 4 3 4", "2 6", "10 2 2 2 2 2"
+};
+
+struct svg {
+	FILE *fp;
+	int err;	/* errno of the first failed write, or 0 */
+};
+
+static void
+put(svg &w, const char *s)
+{
+	if (w.err != 0)
+		return;
+	errno = 0;
+	if (fputs(s, w.fp) == EOF)
+		w.err = errno != 0 ? errno : EIO;
+}
+
+/*
+ * A line of text, made before it is written so that its width is known:
+ * the longest, eight case numbers of ten digits, takes some 170 bytes.
+ */
+struct text_line {
+	char s[320];
+	int n;
+};
+
+static void
+add(text_line &t, const char *s)
+{
+	while (*s != '\0' && t.n < static_cast<int>(sizeof t.s) - 1)
+		t.s[t.n++] = *s++;
+	t.s[t.n] = '\0';
+}
+
+static void
+add_int(text_line &t, int64_t v)
+{
+	char b[24], *q = b + sizeof b;
+	uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+
+	*--q = '\0';
+	do
+		*--q = static_cast<char>('0' + u % 10);
+	while ((u /= 10) != 0);
+	if (v < 0)
+		*--q = '-';
+	add(t, q);
+}
+
+static void
+add_real(text_line &t, double v)
+{
+	char b[round_trip_max];
+
+	put_round_trip(b, v);
+	add(t, b);
+}
+
+static void
+put_int(svg &w, int64_t v)
+{
+	text_line t = {{0}, 0};
+
+	add_int(t, v);
+	put(w, t.s);
+}
+
+/* A coordinate to a tenth of a pixel, '.' on every build. */
+static void
+put_fix(svg &w, double v)
+{
+	if (!(v > -1e6))
+		v = -1e6;
+	if (v > 1e6)
+		v = 1e6;
+	double s = v * 10;
+	int64_t t = static_cast<int64_t>(s < 0 ? s - 0.5 : s + 0.5);
+	int64_t a = t < 0 ? -t : t;
+
+	if (t < 0)
+		put(w, "-");
+	put_int(w, a / 10);
+	if (a % 10 != 0) {
+		char d[3] = {'.', static_cast<char>('0' + a % 10), '\0'};
+		put(w, d);
+	}
+}
+
+/* Opens an element of the class cls. */
+static void
+put_open(svg &w, const char *tag, const char *cls)
+{
+	put(w, "<");
+	put(w, tag);
+	put(w, " class=\"");
+	put(w, cls);
+	put(w, "\"");
+}
+
+/* Attribute name="coordinate". */
+static void
+put_at(svg &w, const char *name, double v)
+{
+	put(w, " ");
+	put(w, name);
+	put(w, "=\"");
+	put_fix(w, v);
+	put(w, "\"");
+}
+
+static double
+column_x(int64_t terms)
+{
+	return left + (static_cast<double>(terms) + 0.5) * (right - left) / columns;
+}
+
+/* Where a value falls: its row, or the logarithmic scale. */
+enum place { on_scale, at_zero, at_inf, at_nan };
+
+static place
+place_of(double e)
+{
+	if (e != e)
+		return at_nan;
+	if (e == 0)
+		return at_zero;
+	if (e - e != 0)
+		return at_inf;
+	return on_scale;
+}
+
+/* The decades lo to hi of the scale, labelled every step. */
+struct scale {
+	int lo, hi, step;
+};
+
+static double
+scale_y(const scale &s, double e)
+{
+	double t = (__builtin_log10(e) - s.lo) / (s.hi - s.lo);
+	return bottom - t * (bottom - top);
+}
+
+static double
+decade_y(const scale &s, int k)
+{
+	return bottom - static_cast<double>(k - s.lo) / (s.hi - s.lo) * (bottom - top);
+}
+
+/*
+ * Where the case drawn in the given style puts an error in a column: on
+ * the scale, or in its row at the edge, where the cases' marks stand
+ * apart in a grid of four by two.
+ */
+static void
+point_at(const scale &s, int style, int64_t column, double e, double *x, double *y)
+{
+	place pl = place_of(e);
+
+	*x = column_x(column);
+	if (pl == on_scale) {
+		*y = scale_y(s, e);
+		return;
+	}
+	*x += (style % 4 - 1.5) * 7;
+	*y = (pl == at_nan ? nan_row : pl == at_inf ? inf_row : zero_row) + (style / 4 - 0.5) * 8;
+}
+
+/* What the picture draws of one case. */
+struct shown_case {
+	const case_outcome *c;
+	int style;
+	double cosx;
+	double e[last_sum_terms - first_sum_terms + 1];	/* by terms - 2 */
+	int64_t at;		/* the result's column */
+	double r;		/* the result's error */
+	bool beyond;		/* the result has no place on the axis */
+};
+
+static void
+take_case(shown_case &s, const case_outcome &c, int style)
+{
+	s.c = &c;
+	s.style = style;
+	s.cosx = __builtin_cos(c.x);
+	for (int n = 0; n <= last_sum_terms - first_sum_terms; n++) {
+		double d = cos_N(c.x, n) - s.cosx;
+		s.e[n] = d < 0 ? -d : d;
+	}
+	double d = c.result - s.cosx;
+	s.r = d < 0 ? -d : d;
+	s.beyond = !(c.terms == 0 ||
+	    (c.terms >= first_sum_terms && c.terms <= last_sum_terms));
+	s.at = s.beyond ? beyond_column : c.terms;
+}
+
+static int
+floor_int(double v)
+{
+	int i = static_cast<int>(v);
+	return i > v ? i - 1 : i;
+}
+
+/* The decades that hold every finite, nonzero error, in whole steps. */
+static scale
+scale_of(const shown_case *sc, int k)
+{
+	static const int steps[] = {1, 2, 5, 10, 20, 50, 100};
+	double lo = 0, hi = 0;
+	bool any = false;
+	scale s;
+
+	for (int i = 0; i < k; i++)
+		for (int n = 0; n <= last_sum_terms - first_sum_terms + 1; n++) {
+			double e = n <= last_sum_terms - first_sum_terms ? sc[i].e[n] : sc[i].r;
+			if (place_of(e) != on_scale)
+				continue;
+			if (!any || e < lo)
+				lo = e;
+			if (!any || e > hi)
+				hi = e;
+			any = true;
+		}
+	if (!any) {
+		lo = 0.1;
+		hi = 10;
+	}
+	s.lo = floor_int(__builtin_log10(lo));
+	s.hi = -floor_int(-__builtin_log10(hi));
+	if (s.hi <= s.lo)
+		s.hi = s.lo + 1;
+	for (int i = 0; i < 7; i++) {
+		s.step = steps[i];
+		if ((s.hi - s.lo) <= 10 * s.step)
+			break;
+	}
+	s.lo = floor_int(static_cast<double>(s.lo) / s.step) * s.step;
+	s.hi = -floor_int(-static_cast<double>(s.hi) / s.step) * s.step;
+	return s;
+}
+
+/* The case's marker, centred at (x, y), of half size h. */
+static void
+put_marker(svg &w, int style, double x, double y, double h, const char *cls)
+{
+	static const signed char shape[plot_most][13] = {
+		{0},						/* a circle */
+		{4, -1, -1, 1, -1, 1, 1, -1, 1},		/* square */
+		{3, 0, -1, 1, 1, -1, 1},			/* triangle up */
+		{4, 0, -1, 1, 0, 0, 1, -1, 0},			/* diamond */
+		{3, -1, -1, 1, -1, 0, 1},			/* triangle down */
+		{6, -1, 0, -1, -1, 1, -1, 1, 0, 1, 1, -1, 1},	/* hourglass */
+		{4, -1, 0, 0, -1, 1, 0, 0, 1},			/* small diamond */
+		{3, -1, -1, 1, 0, -1, 1}			/* triangle right */
+	};
+	const signed char *sh = shape[style];
+
+	if (sh[0] == 0) {
+		put_open(w, "circle", cls);
+		put_at(w, "cx", x);
+		put_at(w, "cy", y);
+		put_at(w, "r", h);
+	} else {
+		double f = style == 6 ? 1.5 : 1.2;
+		put_open(w, "polygon", cls);
+		put(w, " points=\"");
+		for (int i = 0; i < sh[0]; i++) {
+			if (i > 0)
+				put(w, " ");
+			put_fix(w, x + f * h * sh[1 + 2 * i]);
+			put(w, ",");
+			put_fix(w, y + f * h * sh[2 + 2 * i]);
+		}
+		put(w, "\"");
+	}
+	put(w, " data-style=\"");
+	put_int(w, style);
+	put(w, "\" fill=\"");
+	put(w, colour[style]);
+	put(w, "\" stroke=\"#333333\" stroke-width=\"1\" data-x=\"");
+	put_fix(w, x);
+	put(w, "\" data-y=\"");
+	put_fix(w, y);
+	put(w, "\"/>\n");
+}
+
+/* The mark of an error in a column: small in the rows at the edges. */
+static void
+put_point(svg &w, const scale &s, int style, int64_t column, double e)
+{
+	static const char *const cls[] = {"point", "mark zero", "mark inf", "mark nan"};
+	place pl = place_of(e);
+	double x, y;
+
+	point_at(s, style, column, e, &x, &y);
+	put_marker(w, style, x, y, pl == on_scale ? 5 : 3, cls[pl]);
+}
+
+/* Opens a text element at (x, y), with more attributes in extra. */
+static void
+put_text_at(svg &w, double x, double y, const char *anchor, const char *extra)
+{
+	put(w, "<text");
+	put_at(w, "x", x);
+	put_at(w, "y", y);
+	put(w, " text-anchor=\"");
+	put(w, anchor);
+	put(w, "\"");
+	put(w, extra);
+	put(w, ">");
+}
+
+static void
+put_text(svg &w, double x, double y, const char *anchor, const char *extra, const char *s)
+{
+	put_text_at(w, x, y, anchor, extra);
+	put(w, s);
+	put(w, "</text>\n");
+}
+
+static void
+put_line(svg &w, double x1, double y1, double x2, double y2, const char *style)
+{
+	put(w, "<line");
+	put_at(w, "x1", x1);
+	put_at(w, "y1", y1);
+	put_at(w, "x2", x2);
+	put_at(w, "y2", y2);
+	put(w, " ");
+	put(w, style);
+	put(w, "/>\n");
+}
+
+/* 10 with its exponent raised; the minus sign is U+2212. */
+static void
+put_power(svg &w, double x, double y, int k)
+{
+	put_text_at(w, x, y, "end", " class=\"ytick\"");
+	put(w, "10<tspan dy=\"-7\" font-size=\"12\">");
+	if (k < 0)
+		put(w, "\xe2\x88\x92");
+	put_int(w, k < 0 ? -static_cast<int64_t>(k) : k);
+	put(w, "</tspan></text>\n");
+}
+
+static void
+put_axes(svg &w, const scale &s)
+{
+	/* The sums with a wrapped factorial. */
+	double wx = column_x(first_wrapped_terms) - 0.5 * (right - left) / columns;
+	double ex = column_x(last_sum_terms) + 0.5 * (right - left) / columns;
+
+	put(w, "<rect class=\"wrapped\"");
+	put_at(w, "x", wx);
+	put_at(w, "y", nan_row - 14);
+	put_at(w, "width", ex - wx);
+	put_at(w, "height", zero_row + 14 - (nan_row - 14));
+	put(w, " fill=\"#EEEEEE\"/>\n");
+	put_line(w, wx, nan_row - 14, wx, zero_row + 14,
+	    "class=\"wrap\" stroke=\"#555555\" stroke-width=\"2\" stroke-dasharray=\"6 3\"");
+	put_text(w, wx + 6, top - 44 - 20, "start", " class=\"wrap-label\"",
+	    "from 8 terms on, the factorials wrap in 32 bits \xe2\x86\x92");
+
+	/* Rows at the edges, and the column past the axis. */
+	put_line(w, left, top, right, top, "stroke=\"#888888\" stroke-width=\"1\"");
+	put_line(w, left, bottom, right, bottom, "stroke=\"#888888\" stroke-width=\"1\"");
+	put_line(w, left, top - 4, right, top - 4,
+	    "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
+	put_line(w, left, bottom + 4, right, bottom + 4,
+	    "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
+	put_text(w, left - 10, nan_row + 5, "end", " class=\"row\"", "NaN");
+	put_text(w, left - 10, inf_row + 7, "end", " class=\"row\" font-size=\"22\"", "\xe2\x88\x9e");
+	put_text(w, left - 10, zero_row + 5, "end", " class=\"row\"", "0");
+	double bx = column_x(beyond_column) - 0.5 * (right - left) / columns;
+	put_line(w, bx, nan_row - 14, bx, zero_row + 14,
+	    "stroke=\"#555555\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
+
+	/* The scale. */
+	for (int k = s.lo; k <= s.hi; k++) {
+		double y = decade_y(s, k);
+		if ((k - s.lo) % s.step != 0) {
+			if (s.step <= 2)
+				put_line(w, left - 4, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
+			continue;
+		}
+		if (k > s.lo && k < s.hi)
+			put_line(w, left, y, right, y, "stroke=\"#DDDDDD\" stroke-width=\"1\"");
+		put_line(w, left - 8, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
+		put_power(w, left - 12, y + 6, k);
+	}
+	put_line(w, left, nan_row - 14, left, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
+	put_line(w, left, zero_row + 14, right, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
+	for (int t = 0; t <= last_sum_terms; t += 2) {
+		double x = column_x(t);
+		char b[4] = {0};
+		put_line(w, x, zero_row + 14, x, zero_row + 22, "stroke=\"#333333\" stroke-width=\"1\"");
+		b[0] = static_cast<char>(t < 10 ? '0' + t : '1');
+		b[1] = static_cast<char>(t < 10 ? '\0' : '0' + t - 10);
+		put_text(w, x, zero_row + 40, "middle", " class=\"xtick\"", b);
+	}
+	put_text(w, column_x(beyond_column), zero_row + 40, "middle", " class=\"xtick\"", "more");
+	put_text(w, column_x(beyond_column), zero_row + 58, "middle", " font-size=\"12\"", "or none");
+	put_text(w, (left + right) / 2, zero_row + 66, "middle", " class=\"axis\"",
+	    "terms in the sum (n + 2 for cos_N(x, n))");
+	put(w, "<text class=\"axis\" text-anchor=\"middle\" transform=\"translate(28 ");
+	put_fix(w, (top + bottom) / 2);
+	put(w, ") rotate(-90)\">error |cos_N(x, n) \xe2\x88\x92 cos(x)|</text>\n");
+}
+
+/*
+ * The stroke of the case's lines; the yellow, pale on white, is drawn
+ * over a grey edge (pass 0) that the others do without.
+ */
+static const char halo_grey[] = "#666666";
+
+static int
+first_pass(int style)
+{
+	return colour[style][1] == 'F' ? 0 : 1;
+}
+
+static void
+put_style(svg &w, int style, int pass)
+{
+	put(w, " fill=\"none\" stroke=\"");
+	put(w, pass == 0 ? halo_grey : colour[style]);
+	put(w, pass == 0 ? "\" stroke-width=\"4.5\"" : "\" stroke-width=\"2.5\"");
+	if (dashes[style][0] != 'n') {
+		put(w, " stroke-dasharray=\"");
+		put(w, dashes[style]);
+		put(w, "\"");
+	}
+}
+
+/* The case's line, through each run of errors on the scale. */
+static void
+put_case_line(svg &w, const scale &s, const shown_case &c)
+{
+	const int m = last_sum_terms - first_sum_terms + 1;
+
+	for (int n = 0, k; n < m; n = k + 1) {
+		for (k = n; k < m && place_of(c.e[k]) == on_scale; k++)
+			;
+		for (int pass = first_pass(c.style); k - n >= 2 && pass < 2; pass++) {
+			put_open(w, "polyline", pass == 0 ? "halo" : "line");
+			put(w, " data-case=\"");
+			put_int(w, c.c->case_no);
+			put(w, "\"");
+			put_style(w, c.style, pass);
+			put(w, " points=\"");
+			for (int j = n; j < k; j++) {
+				if (j > n)
+					put(w, " ");
+				put_fix(w, column_x(j + first_sum_terms));
+				put(w, ",");
+				put_fix(w, scale_y(s, c.e[j]));
+			}
+			put(w, "\"/>\n");
+		}
+	}
+}
+
+static void
+put_case_points(svg &w, const scale &s, const shown_case &c)
+{
+	put(w, "<g class=\"points\" data-case=\"");
+	put_int(w, c.c->case_no);
+	put(w, "\">\n");
+	for (int n = 0; n <= last_sum_terms - first_sum_terms; n++)
+		put_point(w, s, c.style, n + first_sum_terms, c.e[n]);
+	if (c.at < first_sum_terms || c.at > last_sum_terms)
+		put_point(w, s, c.style, c.at, c.r);
+	put(w, "</g>\n");
+}
+
+/* A ring round the point of the case's own result. */
+static void
+put_result(svg &w, const scale &s, const shown_case &c)
+{
+	double x, y;
+
+	point_at(s, c.style, c.at, c.r, &x, &y);
+	put(w, "<circle class=\"result\" data-case=\"");
+	put_int(w, c.c->case_no);
+	put(w, "\"");
+	put_at(w, "cx", x);
+	put_at(w, "cy", y);
+	put_at(w, "r", place_of(c.r) == on_scale ? 10 : 6);
+	put(w, " fill=\"none\" stroke=\"");
+	put(w, colour[c.style]);
+	put(w, "\" stroke-width=\"2.5\"/>\n");
+}
+
+/*
+ * The width of t in em, a little above DejaVu Sans's (Verdana's is
+ * wider still in its letters, but those lines have room): digits 0.64,
+ * capitals 0.72 at most, most small letters 0.62, the narrow ones, the
+ * space and the stops 0.28 to 0.41, any other character 0.64.
+ */
+static double
+em_width(const text_line &t)
+{
+	double em = 0;
+
+	for (int i = 0; i < t.n; i++) {
+		char c = t.s[i];
+		if ((c & 0xC0) == 0x80)
+			continue;
+		if (c >= 'A' && c <= 'Z')
+			em += 0.72;
+		else if (c == 'i' || c == 'j' || c == 'l' || c == 'f' || c == 't' || c == 'r')
+			em += 0.41;
+		else if (c >= 'a' && c <= 'z')
+			em += c == 'm' || c == 'w' ? 0.98 : 0.62;
+		else if (c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '\'' ||
+		    c == '|' || c == '!' || c == '(' || c == ')')
+			em += 0.4;
+		else
+			em += 0.64;
+	}
+	return em;
+}
+
+/*
+ * The line at (x, y), of font size px, squeezed into room pixels when it
+ * would be wider, so that no line is cut at the edge of the picture.
+ */
+static void
+put_fit(svg &w, double x, double y, const char *cls, int px, double room, const text_line &t)
+{
+	put_open(w, "text", cls);
+	put_at(w, "x", x);
+	put_at(w, "y", y);
+	put_at(w, "font-size", px);
+	if (em_width(t) * px > room) {
+		put_at(w, "textLength", room);
+		put(w, " lengthAdjust=\"spacingAndGlyphs\"");
+	}
+	put(w, ">");
+	put(w, t.s);
+	put(w, "</text>\n");
+}
+
+static void
+put_legend(svg &w, const shown_case &c, int i)
+{
+	const case_outcome &o = *c.c;
+	double y = legend_y + i * legend_step;
+	text_line t = {{0}, 0};
+
+	for (int pass = first_pass(c.style); pass < 2; pass++) {
+		put(w, "<line");
+		put_at(w, "x1", legend_x);
+		put_at(w, "y1", y);
+		put_at(w, "x2", legend_x + 44);
+		put_at(w, "y2", y);
+		put_style(w, c.style, pass);
+		put(w, "/>\n");
+	}
+	put_marker(w, c.style, legend_x + 22, y, 5, "key");
+	add(t, "case ");
+	add_int(t, o.case_no);
+	add(t, ": x = ");
+	add_real(t, o.x);
+	put_fit(w, legend_x + 56, y + 5, "legend", 15, width - 10 - (legend_x + 56), t);
+	t.n = 0;
+	add(t, "type ");
+	add_int(t, o.type);
+	add(t, o.type == 1 ? ", term count " : ", tolerance ");
+	add_real(t, o.parameter);
+	if (o.terms == -1) {
+		add(t, ": no sum, wrote \xe2\x88\x92" "1");
+	} else if (o.type == 2 && o.terms == 0) {
+		add(t, ": the fixed 0.0");
+	} else {
+		add(t, ": ");
+		add_int(t, o.terms);
+		add(t, o.terms == 1 ? " term" : " terms");
+	}
+	put_fit(w, legend_x + 56, y + 23, "detail", 13, width - 10 - (legend_x + 56), t);
+}
+
+/*
+ * The notes under the plot, which say what the marks cannot; with
+ * w null, only counted.
+ */
+static int
+put_notes(svg *w, const plot &p, const shown_case *sc, int k)
+{
+	int n = 0;
+	text_line t;
+	auto note = [&](void) {
+		if (w != nullptr)
+			put_fit(*w, left - 60, notes_y + n * note_step, "note", 15,
+			    width - 20 - (left - 60), t);
+		n++;
+		t.n = 0;
+	};
+
+	t.n = 0;
+	add(t, "A ring marks the point of each case's own result. The rows NaN, "
+	    "\xe2\x88\x9e and 0 hold errors that are not a number, infinite, or exactly 0.");
+	note();
+	add(t, "Grey: sums with a term whose factorial wrapped in 32 bits (14! > 2\xc2\xb3\xc2\xb9); "
+	    "from 19 terms on every sum is NaN.");
+	note();
+	for (int i = 0; i < k; i++) {
+		const case_outcome &o = *sc[i].c;
+		if (!sc[i].beyond)
+			continue;
+		add(t, "case ");
+		add_int(t, o.case_no);
+		if (o.terms == -1) {
+			add(t, ": the search found no sum and wrote \xe2\x88\x92" "1; "
+			    "the error of \xe2\x88\x92" "1 is marked past the axis.");
+		} else {
+			add(t, ": ");
+			add_int(t, o.terms);
+			add(t, " terms, past the axis; its result, ");
+			add_real(t, o.result);
+			add(t, ", is marked past the axis.");
+		}
+		note();
+	}
+	for (int i = 0; i < p.n_chosen; i++) {
+		if (p.seen[i] && p.shown[i].evaluated)
+			continue;
+		add(t, "case ");
+		add_int(t, p.chosen[i]);
+		if (p.seen[i]) {
+			add(t, ": type ");
+			add_int(t, p.shown[i].type);
+			add(t, ", not evaluated, not shown.");
+		} else {
+			add(t, ": not in the batch, not shown.");
+		}
+		note();
+	}
+	return n;
+}
+
+/* "Shows cases 1, 2, 3 of 12 cases in the batch (...)". */
+static void
+put_subtitle(svg &w, const plot &p, const shown_case *sc, int k)
+{
+	text_line t = {{0}, 0};
+
+	if (k == 0) {
+		add(t, "Shows no case");
+	} else {
+		add(t, k == 1 ? "Shows case " : "Shows cases ");
+		for (int i = 0; i < k; i++) {
+			if (i > 0)
+				add(t, ", ");
+			add_int(t, sc[i].c->case_no);
+		}
+	}
+	add(t, " of ");
+	add_int(t, p.cases);
+	add(t, p.cases == 1 ? " case in the batch (" : " cases in the batch (");
+	add_int(t, p.evaluated);
+	add(t, " evaluated");
+	add(t, p.n_chosen == 0 ? "; the first ones shown)" : "; as chosen)");
+	put_fit(w, 24, 64, "shows", 16, width - 48, t);
+}
+
+int
+plot_write(const plot &p, FILE *fp)
+{
+	shown_case sc[plot_most];
+	int k = 0, slots = p.n_chosen != 0 ? p.n_chosen : plot_most;
+	svg w = {fp, 0};
+
+	for (int i = 0; i < slots; i++)
+		if (p.seen[i] && p.shown[i].evaluated) {
+			take_case(sc[k], p.shown[i], k);
+			k++;
+		}
+	scale s = scale_of(sc, k);
+	int height = notes_y + note_step * put_notes(nullptr, p, sc, k);
+
+	put(w, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+	    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"");
+	put_at(w, "width", width);
+	put_at(w, "height", height);
+	put(w, " viewBox=\"0 0 ");
+	put_int(w, width);
+	put(w, " ");
+	put_int(w, height);
+	put(w, "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"15\">\n"
+	    "<title>Convergence of the cosine series</title>\n");
+	put(w, "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
+	put(w, "<text class=\"title\" x=\"24\" y=\"36\" font-size=\"22\" font-weight=\"bold\">"
+	    "The cosine series: error of each partial sum against cos(x)</text>\n");
+	put_subtitle(w, p, sc, k);
+	put_axes(w, s);
+	for (int i = 0; i < k; i++)
+		put_case_line(w, s, sc[i]);
+	for (int i = 0; i < k; i++)
+		put_case_points(w, s, sc[i]);
+	for (int i = 0; i < k; i++)
+		put_result(w, s, sc[i]);
+	for (int i = 0; i < k; i++)
+		put_legend(w, sc[i], i);
+	put_notes(&w, p, sc, k);
+	put(w, "</svg>\n");
+	if (w.err == 0) {
+		errno = 0;
+		if (fflush(fp) == EOF)
+			w.err = errno != 0 ? errno : EIO;
+	}
+	if (w.err != 0) {
+		errno = w.err;
+		return -1;
+	}
+	return 0;
+}

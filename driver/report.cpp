@@ -1,0 +1,84 @@
+#include "report.h"
+
+#include <string.h>
+
+#include "number_text.h"
+
+#include "mingw_stdio.h"
+
+/*
+ * The line end: CR LF, as RFC 4180 has it.  On Windows the stream adds
+ * the CR before each '\n' itself.
+ */
+static const char *const row_end = crlf_lines ? "\n" : "\r\n";
+
+static char *
+put_text(char *p, const char *s)
+{
+	size_t n = strlen(s);
+
+	memcpy(p, s, n);
+	return p + n;
+}
+
+static char *
+put_int(char *p, int64_t v)
+{
+	if (v < 0) {
+		*p++ = '-';
+		return put_decimal(p, static_cast<uint64_t>(-(v + 1)) + 1);
+	}
+	return put_decimal(p, static_cast<uint64_t>(v));
+}
+
+/* ",v", v in its fewest round-trip digits. */
+static char *
+put_real(char *p, double v)
+{
+	*p++ = ',';
+	return p + put_round_trip(p, v);
+}
+
+int
+report_row(char *buf, const case_outcome &c)
+{
+	char *p = buf;
+
+	p = put_int(p, c.case_no);
+	*p++ = ',';
+	p = put_int(p, c.type);
+	p = put_real(p, c.x);
+	p = put_real(p, c.parameter);
+	if (!c.evaluated)
+		p = put_text(p, ",,,,,");
+	else {
+		/* The C library's cos: MinGW's <math.h> in C++ is not C's. */
+		double cs = __builtin_cos(c.x);
+		*p++ = ',';
+		if (c.terms >= 0)
+			p = put_int(p, c.terms);
+		p = put_real(p, c.result);
+		p = put_real(p, cs);
+		p = put_real(p, c.result - cs);
+		p = put_text(p, outcome_wrapped(c) ? ",yes" : ",no");
+	}
+	p = put_text(p, row_end);
+	*p = '\0';
+	return static_cast<int>(p - buf);
+}
+
+void
+report_header(out_file &o)
+{
+	char *p = out_room(o);
+	char *e = put_text(p, "case,type,x,parameter,terms,result,cos,error,wrapped");
+
+	e = put_text(e, row_end);
+	out_commit(o, static_cast<int>(e - p), 0);
+}
+
+void
+report_case(out_file &o, const case_outcome &c)
+{
+	out_commit(o, report_row(out_room(o), c), c.case_no);
+}

@@ -1,0 +1,386 @@
+// The picture of the series' convergence: its structure (a line for
+// each run of errors on the scale, a mark for each error of 0, inf or
+// NaN, a ring at each case's own result, the legend, the notes, the
+// count of cases), and each point at the height of its error on the
+// labelled scale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "batch_harness.h"
+#include "cos_series.h"
+#include "plot.h"
+#include "sample_batch.h"
+
+namespace {
+
+using attrs = std::map<std::string, std::string>;
+
+// The picture of the batch b[0..n), of the cases chosen[0..k).
+std::string
+picture(const case_outcome *b, int n, const std::vector<int32_t> &chosen = {})
+{
+	static plot p;
+	plot_start(p, chosen.data(), static_cast<int>(chosen.size()));
+	for (int i = 0; i < n; i++)
+		plot_case(p, b[i]);
+	std::FILE *f = scratch_file();
+	EXPECT_NE(nullptr, f);
+	if (f == nullptr)
+		return "";
+	EXPECT_EQ(0, plot_write(p, f));
+	std::rewind(f);
+	std::string s;
+	char buf[4096];
+	for (std::size_t r; (r = std::fread(buf, 1, sizeof buf, f)) > 0;)
+		s.append(buf, r);
+	std::fclose(f);
+	return s;
+}
+
+std::string
+sample_picture(const std::vector<int32_t> &chosen = {})
+{
+	case_outcome b[sample_cases];
+	sample_batch(b);
+	return picture(b, sample_cases, chosen);
+}
+
+// The attributes of the element whose start tag opens at svg[i], and
+// the end of that tag at *end.  (std::regex would do, but g++ 12 finds
+// its own code maybe uninitialized under the sanitizers.)
+attrs
+attributes_at(const std::string &svg, std::size_t i, std::size_t *end)
+{
+	attrs a;
+	std::size_t p = svg.find_first_of(" />", i);
+	while (p < svg.size() && svg[p] != '>') {
+		if (svg[p] == ' ' || svg[p] == '/' || svg[p] == '\n') {
+			p++;
+			continue;
+		}
+		std::size_t eq = svg.find('=', p), q = svg.find('"', eq + 2);
+		a[svg.substr(p, eq - p)] = svg.substr(eq + 2, q - eq - 2);
+		p = q + 1;
+	}
+	*end = p;
+	return a;
+}
+
+// The attributes of each element whose class is cls, in document order.
+std::vector<attrs>
+elements(const std::string &svg, const std::string &cls)
+{
+	std::vector<attrs> v;
+	for (std::size_t i = svg.find('<'), end; i != std::string::npos; i = svg.find('<', i + 1)) {
+		if (i + 1 >= svg.size() || svg[i + 1] < 'a' || svg[i + 1] > 'z')
+			continue;
+		attrs a = attributes_at(svg, i, &end);
+		if (a["class"] == cls)
+			v.push_back(a);
+	}
+	return v;
+}
+
+// The texts of the elements of class cls, tags inside them dropped.
+std::vector<std::string>
+texts(const std::string &svg, const std::string &cls)
+{
+	std::vector<std::string> v;
+	for (std::size_t i = svg.find("<text"), end; i != std::string::npos;
+	    i = svg.find("<text", i + 1)) {
+		if (attributes_at(svg, i, &end)["class"] != cls)
+			continue;
+		std::string t;
+		for (std::size_t j = end + 1, close = svg.find("</text>", j); j < close; j++) {
+			if (svg[j] == '<')
+				j = svg.find('>', j);
+			else
+				t += svg[j];
+		}
+		v.push_back(t);
+	}
+	return v;
+}
+
+int
+count_of(const std::string &svg, const std::string &cls, const std::string &case_no = "")
+{
+	int n = 0;
+	for (const attrs &a : elements(svg, cls))
+		n += case_no.empty() || a.at("data-case") == case_no;
+	return n;
+}
+
+// The marks of one case: its <g class="points" data-case="N"> group.
+std::string
+points_of(const std::string &svg, int case_no)
+{
+	std::string open = "<g class=\"points\" data-case=\"" + std::to_string(case_no) + "\">";
+	std::size_t b = svg.find(open);
+	if (b == std::string::npos)
+		return "";
+	return svg.substr(b, svg.find("</g>", b) - b);
+}
+
+// Lines: one run of 16 errors on the scale (2 to 17 terms) for each case
+// of x != 0, none for x = 0.  Marks: x = 0 gives errors of exactly 0 up
+// to 17 terms and NaN at 18 (0/0); any other x an infinite error at 18
+// (x^34 / 0); case 6's NaN result of 1002 terms is marked past the axis.
+TEST(Plot, LinesAndMarksOfTheFirstEight)
+{
+	std::string s = sample_picture();
+	EXPECT_EQ(6, count_of(s, "line"));
+	for (const char *c : {"1", "2", "3", "6", "7", "9"}) {
+		EXPECT_EQ(1, count_of(s, "line", c)) << "case " << c;
+		std::vector<attrs> l = elements(s, "line");
+		for (const attrs &a : l)
+			if (a.at("data-case") == c) {
+				EXPECT_EQ(15, std::count(a.at("points").begin(), a.at("points").end(), ' '))
+				    << "case " << c;
+			}
+	}
+	// The yellow of case 9, the eighth, over a grey edge; no other.
+	EXPECT_EQ(1, count_of(s, "halo"));
+	EXPECT_EQ(1, count_of(s, "halo", "9"));
+	EXPECT_EQ(0, count_of(s, "line", "4"));
+	EXPECT_EQ(0, count_of(s, "line", "8"));
+	EXPECT_EQ(32, count_of(s, "mark zero"));
+	EXPECT_EQ(6, count_of(s, "mark inf"));
+	EXPECT_EQ(3, count_of(s, "mark nan"));
+	// 16 on each of six lines, case 7's 0.0 at 0 terms, case 4's -1.0 past the axis.
+	EXPECT_EQ(98, count_of(s, "point"));
+	std::string p8 = points_of(s, 8);
+	EXPECT_EQ(16, count_of(p8, "mark zero"));
+	EXPECT_EQ(1, count_of(p8, "mark nan"));
+	std::string p6 = points_of(s, 6);
+	EXPECT_EQ(16, count_of(p6, "point"));
+	EXPECT_EQ(1, count_of(p6, "mark inf"));
+	EXPECT_EQ(1, count_of(p6, "mark nan"));
+	EXPECT_EQ("", points_of(s, 5)) << "case 5 is not evaluated";
+}
+
+// Column t of 21 (0 to 20, 20 past the axis) is centred at
+// 100 + (t + 1/2) 600/21; in the rows at the edges the case of style k
+// stands (k mod 4 - 3/2) 7 to the side and (k div 4 - 1/2) 8 down.
+TEST(Plot, RingsAtEachCasesOwnResult)
+{
+	std::string s = sample_picture();
+	std::vector<attrs> r = elements(s, "result");
+	ASSERT_EQ(8u, r.size());
+	struct { const char *c, *cx, *cy; } want[] = {
+		{"1", "314.3", ""},	// 7 terms
+		{"2", "514.3", ""},	// 14 terms
+		{"3", "314.3", ""},	// the accepted CosN of 7 terms
+		{"4", "685.7", ""},	// -1.0, on the scale: error |-1 - 1| = 2
+		{"6", "675.2", "104"},	// NaN, past the axis, style 4
+		{"7", "114.3", ""},	// the fixed 0.0, at 0 terms
+		{"8", "260.6", "528"},	// error 0 at 5 terms, style 6
+		{"9", "639.1", "128"},	// -inf at 18 terms, style 7
+	};
+	for (std::size_t i = 0; i < 8; i++) {
+		EXPECT_EQ(want[i].c, r[i].at("data-case"));
+		EXPECT_EQ(want[i].cx, r[i].at("cx")) << "case " << want[i].c;
+		if (*want[i].cy != '\0') {
+			EXPECT_EQ(want[i].cy, r[i].at("cy")) << "case " << want[i].c;
+		}
+	}
+	// On the scale, the ring is round the line's own point.
+	for (const attrs &a : elements(points_of(s, 2), "point"))
+		if (a.at("data-x") == "514.3") {
+			EXPECT_EQ(a.at("data-y"), r[1].at("cy"));
+		}
+}
+
+// Each point on the scale stands where its error falls between the
+// labelled powers of ten.
+TEST(Plot, PointsAtTheHeightOfTheirErrors)
+{
+	std::string s = sample_picture();
+	// The ticks: "10" and the exponent, its minus U+2212, at y + 6.
+	std::vector<attrs> at = elements(s, "ytick");
+	std::vector<std::string> label = texts(s, "ytick");
+	ASSERT_EQ(at.size(), label.size());
+	ASSERT_GE(at.size(), 3u);
+	std::vector<std::pair<double, double>> ticks;	// decade, y
+	for (std::size_t i = 0; i < at.size(); i++) {
+		std::string e = label[i].substr(2);
+		int k = e.rfind("\xe2\x88\x92", 0) == 0 ? -std::stoi(e.substr(3)) : std::stoi(e);
+		ticks.push_back({k, std::stod(at[i].at("y")) - 6});
+	}
+	double per_decade = (ticks.back().second - ticks.front().second) /
+	    (ticks.back().first - ticks.front().first);
+	EXPECT_LT(per_decade, 0) << "higher errors stand higher";
+	case_outcome b[sample_cases];
+	sample_batch(b);
+	int checked = 0;
+	for (int i : {0, 1, 2, 5, 6, 8}) {
+		const case_outcome &c = b[i];
+		for (const attrs &a : elements(points_of(s, c.case_no), "point")) {
+			int t = static_cast<int>((std::stod(a.at("data-x")) - 100) * 21 / 600);
+			if (t < 2)
+				continue;
+			double e = std::fabs(cos_N(c.x, t - 2) - __builtin_cos(c.x));
+			double y = ticks.front().second +
+			    (std::log10(e) - ticks.front().first) * per_decade;
+			EXPECT_NEAR(y, std::stod(a.at("data-y")), 0.1) << "case " << c.case_no << ", "
+			    << t << " terms";
+			checked++;
+		}
+	}
+	EXPECT_EQ(96, checked);
+}
+
+TEST(Plot, LegendNamesEachCaseAndItsX)
+{
+	std::string s = sample_picture();
+	std::vector<std::string> want = {
+		"case 1: x = 1.25", "case 2: x = 3.14159265358979", "case 3: x = 0.5",
+		"case 4: x = 0", "case 6: x = 2", "case 7: x = 1.5", "case 8: x = 0",
+		"case 9: x = 1"};
+	EXPECT_EQ(want, texts(s, "legend"));
+	std::vector<std::string> detail = {
+		"type 1, term count 5: 7 terms", "type 1, term count 12: 14 terms",
+		"type 2, tolerance 1e-06: 7 terms", "type 2, tolerance 1: no sum, wrote \xe2\x88\x92" "1",
+		"type 1, term count 1000: 1002 terms", "type 2, tolerance -1: the fixed 0.0",
+		"type 1, term count 3: 5 terms", "type 2, tolerance 1: 18 terms"};
+	EXPECT_EQ(detail, texts(s, "detail"));
+	std::vector<std::string> shows = {"Shows cases 1, 2, 3, 4, 6, 7, 8, 9 of 12 cases in the "
+	    "batch (11 evaluated; the first ones shown)"};
+	EXPECT_EQ(shows, texts(s, "shows"));
+	std::vector<std::string> notes = texts(s, "note");
+	ASSERT_EQ(4u, notes.size());
+	EXPECT_EQ("case 4: the search found no sum and wrote \xe2\x88\x92" "1; the error of "
+	    "\xe2\x88\x92" "1 is marked past the axis.", notes[2]);
+	EXPECT_EQ("case 6: 1002 terms, past the axis; its result, nan, is marked past the axis.",
+	    notes[3]);
+	// Eight colours, eight marker shapes.
+	std::map<std::string, int> fills, styles;
+	for (const attrs &a : elements(s, "key")) {
+		fills[a.at("fill")]++;
+		styles[a.at("data-style")]++;
+	}
+	EXPECT_EQ(8u, fills.size());
+	EXPECT_EQ(8u, styles.size());
+}
+
+// The cases named, in their order, once each; those not evaluated or
+// not in the batch are named in a note.
+TEST(Plot, ChosenCases)
+{
+	std::string s = sample_picture({9, 5, 40, 2, 9});
+	std::vector<std::string> legend = {"case 9: x = 1", "case 2: x = 3.14159265358979"};
+	EXPECT_EQ(legend, texts(s, "legend"));
+	std::vector<std::string> shows = {
+	    "Shows cases 9, 2 of 12 cases in the batch (11 evaluated; as chosen)"};
+	EXPECT_EQ(shows, texts(s, "shows"));
+	std::vector<std::string> notes = texts(s, "note");
+	ASSERT_EQ(4u, notes.size());
+	EXPECT_EQ("case 5: type 3, not evaluated, not shown.", notes[2]);
+	EXPECT_EQ("case 40: not in the batch, not shown.", notes[3]);
+	EXPECT_EQ(2, count_of(s, "line"));
+	EXPECT_EQ(2, count_of(s, "result"));
+	// The first shown takes the first colour.
+	std::vector<attrs> l = elements(s, "line");
+	EXPECT_EQ("9", l[0].at("data-case"));
+	EXPECT_EQ("#0072B2", l[0].at("stroke"));
+}
+
+// A batch of any size: the picture holds eight cases and counts the rest.
+TEST(Plot, CountsABatchOfAMillion)
+{
+	std::vector<case_outcome> b;
+	for (int32_t i = 0; i < 1000000; i++)
+		b.push_back(case_outcome{i + 1, i % 3 + 1, 0.5, 3, i % 3 != 2, 5, cos_N(0.5, 3)});
+	std::string s = picture(b.data(), 1000000, {999999, 1000000});
+	std::vector<std::string> shows = {"Shows case 1000000 of 1000000 cases in the batch "
+	    "(666667 evaluated; as chosen)"};
+	EXPECT_EQ(shows, texts(s, "shows"));
+	std::vector<std::string> notes = texts(s, "note");
+	ASSERT_EQ(3u, notes.size());
+	EXPECT_EQ("case 999999: type 3, not evaluated, not shown.", notes[2]);
+	s = picture(b.data(), 1000000);
+	EXPECT_EQ(8, count_of(s, "result"));
+	EXPECT_EQ(8u, texts(s, "legend").size());
+	EXPECT_EQ("case 11: x = 0.5", texts(s, "legend")[7]);
+}
+
+// No case, and cases whose every error is NaN: the picture stands, with
+// every mark in the NaN row.
+TEST(Plot, NothingOnTheScale)
+{
+	std::string s = picture(nullptr, 0);
+	std::vector<std::string> shows = {
+	    "Shows no case of 0 cases in the batch (0 evaluated; the first ones shown)"};
+	EXPECT_EQ(shows, texts(s, "shows"));
+	EXPECT_EQ(0, count_of(s, "line"));
+	EXPECT_NE(std::string::npos, s.find("</svg>\n"));
+	case_outcome b[] = {sample_sum(1, __builtin_nan(""), 4), sample_sum(2, -__builtin_inf(), 4)};
+	s = picture(b, 2);
+	EXPECT_EQ(0, count_of(s, "line"));
+	EXPECT_EQ(0, count_of(s, "point"));
+	EXPECT_EQ(34, count_of(s, "mark nan"));
+	std::vector<std::string> legend = {"case 1: x = nan", "case 2: x = -inf"};
+	EXPECT_EQ(legend, texts(s, "legend"));
+}
+
+// A line too long for its room is squeezed into it, one that fits is not:
+// the legend's room runs from 796 to 1190, the subtitle's from 24 to 1176.
+TEST(Plot, LongTextsFit)
+{
+	case_outcome b[plot_most];
+	for (int i = 0; i < plot_most; i++)
+		b[i] = sample_search(2147483640 + i, -1.2345678901234567e-308 * (i + 1),
+		    -1.2345678901234567e-308, -1, -1.0);
+	std::string s = picture(b, plot_most);
+	std::vector<attrs> shows = elements(s, "shows"), legend = elements(s, "legend");
+	ASSERT_EQ(1u, shows.size());
+	EXPECT_EQ("1152", shows[0]["textLength"]);
+	ASSERT_EQ(8u, legend.size());
+	EXPECT_EQ("394", legend[0]["textLength"]) << "case 2147483640: x = -1.2345678901234567e-308";
+	EXPECT_EQ("", legend[2]["textLength"]) << "case 2147483642: x = -3.70370367037037e-308";
+	for (const attrs &a : elements(sample_picture(), "legend"))
+		EXPECT_EQ(0u, a.count("textLength"));
+}
+
+// A failed write gives -1 and its errno.
+TEST(Plot, WriteFails)
+{
+	static plot p;
+	plot_start(p, nullptr, 0);
+	// A stream open for reading only takes no bytes.
+	std::FILE *f = std::fopen("plot_test_read_only.svg", "w");
+	ASSERT_NE(nullptr, f);
+	std::fclose(f);
+	f = std::fopen("plot_test_read_only.svg", "r");
+	ASSERT_NE(nullptr, f);
+	errno = 0;
+	EXPECT_EQ(-1, plot_write(p, f));
+	EXPECT_NE(0, errno);
+	std::fclose(f);
+	std::remove("plot_test_read_only.svg");
+#ifndef _WIN32
+	// A full device, found by a write in the midst, or by the last flush
+	// of a buffer that holds the whole picture.
+	for (std::size_t room : {std::size_t(0), std::size_t(1) << 16}) {
+		f = std::fopen("/dev/full", "w");
+		ASSERT_NE(nullptr, f);
+		if (room != 0) {
+			static char buf[1 << 16];
+			ASSERT_EQ(0, std::setvbuf(f, buf, _IOFBF, room));
+		}
+		errno = 0;
+		EXPECT_EQ(-1, plot_write(p, f)) << room;
+		EXPECT_EQ(ENOSPC, errno) << room;
+		std::fclose(f);
+	}
+#endif
+}
+
+}  // namespace
