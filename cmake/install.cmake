@@ -91,6 +91,17 @@ if(WIN32)
   set(readme_file ${text_dir}/README)
 endif()
 install(TARGETS cos_series RUNTIME DESTINATION ${bin_dir})
+# The compilers' names and versions, which the startup files bring in
+# .comment even where the program's own objects leave it out, are of no
+# use to the program: the installed one has no such section (as Debian's
+# own packages, which lintian checks for it).
+if(NOT WIN32)
+  if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "No objcopy: the installed program would keep its .comment section")
+  endif()
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${bin_dir}/cos_series\" COMMAND_ERROR_IS_FATAL ANY)")
+endif()
 install(FILES ${readme_file} DESTINATION ${doc_dir} RENAME ${readme})
 install(FILES ${text_dir}/NEWS.md DESTINATION ${doc_dir} RENAME ${news})
 # The .deb carries the licence in its copyright file instead.
@@ -132,6 +143,9 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
+  # The archive's name says which processor its program is for:
+  # cos_series-VERSION-Linux-x86_64.tar.gz (the .zip's win32 says it).
+  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
   # The .deb's dependencies come from dpkg-shlibdeps (Debian's dpkg-dev).
   set(CPACK_GENERATOR TGZ)
   find_program(COS_SERIES_DPKG_SHLIBDEPS dpkg-shlibdeps)
