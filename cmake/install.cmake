@@ -26,19 +26,6 @@ if(NOT WIN32)
   set(readme README)
   set(news NEWS.md)
   set(license LICENSE)
-  set(readme_files "\
-  bin/cos_series                  the program (/usr/bin in the .deb)
-  share/man/man1/cos_series.1.gz  its manual page
-  share/doc/cos-series/           README, this file; NEWS.md; LICENSE
-                                  (copyright in the .deb); the example,
-                                  examples/cos_input.dat")
-  set(readme_stop "\
-  SIGINT, SIGTERM and SIGHUP end the batch after the case in progress,
-  and then the program by that signal.")
-  set(readme_manual "\
-  man cos_series, once the .deb is installed; where the .tar.gz was
-  unpacked, man -l share/man/man1/cos_series.1.gz")
-  set(readme_license "LICENSE (copyright in the .deb)")
   set(text_dir ${PROJECT_SOURCE_DIR})
 else()
   # A folder to unpack anywhere: the program beside its documents, the
@@ -48,15 +35,6 @@ else()
   set(readme README.txt)
   set(news NEWS.txt)
   set(license LICENSE.txt)
-  set(readme_files "\
-  cos_series.exe          the program, for 32-bit x86 Windows
-  cos_series.txt          the manual
-  README.txt              this file
-  NEWS.txt, LICENSE.txt   what each release holds, the licence
-  examples\\cos_input.dat  a case file to try")
-  set(readme_stop "  Ctrl-C ends the batch after the case in progress, with status 3.")
-  set(readme_manual "  cos_series.txt, beside this file.")
-  set(readme_license LICENSE.txt)
   # The texts with the line ends of Windows.
   include(${CMAKE_CURRENT_LIST_DIR}/crlf.cmake)
   set(text_dir ${PROJECT_BINARY_DIR}/package/crlf)
@@ -78,19 +56,29 @@ else()
     message(STATUS "No groff: the manual goes in the package as its source, cos_series.1")
     cos_series_crlf(${man_page} ${text_dir}/cos_series.1)
     install(FILES ${text_dir}/cos_series.1 DESTINATION ${doc_dir})
-    string(REPLACE cos_series.txt cos_series.1 readme_files "${readme_files}")
-    set(readme_manual "  cos_series.1, beside this file: the manual page's source.")
   endif()
 endif()
-# The package's own README, for those who run the program; the one in
-# the sources is for those who build it.
-configure_file(package/README.in package/README @ONLY)
+# The packages' README: the users' part of README.md, as plain text.
 set(readme_file ${PROJECT_BINARY_DIR}/package/README)
-if(WIN32)
-  cos_series_crlf(${readme_file} ${text_dir}/README)
-  set(readme_file ${text_dir}/README)
-endif()
+add_custom_command(OUTPUT ${readme_file}
+  COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/README.md -DOUT=${readme_file} -DCRLF=${WIN32}
+    -P ${CMAKE_CURRENT_LIST_DIR}/readme.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/readme.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/crlf.cmake
+  VERBATIM)
+add_custom_target(cos_series_readme ALL DEPENDS ${readme_file})
 install(TARGETS cos_series RUNTIME DESTINATION ${bin_dir})
+# The compilers' names and versions, which the startup files bring in
+# .comment even where the program's own objects leave it out, are of no
+# use to the program: the installed one has no such section (as Debian's
+# own packages, which lintian checks for it).
+if(NOT WIN32)
+  if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "No objcopy: the installed program would keep its .comment section")
+  endif()
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${bin_dir}/cos_series\" COMMAND_ERROR_IS_FATAL ANY)")
+endif()
 install(FILES ${readme_file} DESTINATION ${doc_dir} RENAME ${readme})
 install(FILES ${text_dir}/NEWS.md DESTINATION ${doc_dir} RENAME ${news})
 # The .deb carries the licence in its copyright file instead.
@@ -132,6 +120,9 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
+  # The archive's name says which processor its program is for:
+  # cos_series-VERSION-Linux-x86_64.tar.gz (the .zip's win32 says it).
+  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
   # The .deb's dependencies come from dpkg-shlibdeps (Debian's dpkg-dev).
   set(CPACK_GENERATOR TGZ)
   find_program(COS_SERIES_DPKG_SHLIBDEPS dpkg-shlibdeps)

@@ -86,8 +86,47 @@ if(CMAKE_CXX_COMPILER_ID IN_LIST _gnu_like)
   string(REGEX REPLACE "(^| )-O[0-9gsz]*" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 endif()
 
+# The hardening that a distribution builds its programs with, and that
+# its checks (lintian, hardening-check) look for. On Linux: canaries in
+# the functions that hold arrays, the C library's checked calls where a
+# buffer's size is known, a position-independent program, and every
+# relocation done before main, its table then read-only. The level of
+# _FORTIFY_SOURCE is that of the distribution, as dpkg-buildflags gives
+# it where it is found (2 on Debian 12), else 2; it needs an optimised
+# build, and the sanitizers check the same calls in their own way. On
+# Windows: an .exe that may be loaded at any address (ASLR) and whose
+# data is not executable (DEP).
+add_library(cos_series_hardening INTERFACE)
+if(WIN32)
+  target_link_options(cos_series_hardening INTERFACE
+    "$<${_gnu_like_genex}:LINKER:--dynamicbase;LINKER:--nxcompat>")
+else()
+  if(NOT DEFINED CACHE{COS_SERIES_FORTIFY})
+    set(_fortify 2)
+    find_program(COS_SERIES_DPKG_BUILDFLAGS dpkg-buildflags)
+    mark_as_advanced(COS_SERIES_DPKG_BUILDFLAGS)
+    if(COS_SERIES_DPKG_BUILDFLAGS)
+      execute_process(COMMAND ${COS_SERIES_DPKG_BUILDFLAGS} --get CPPFLAGS
+        OUTPUT_VARIABLE _cppflags ERROR_QUIET)
+      if(_cppflags MATCHES "-D_FORTIFY_SOURCE=([0-9])")
+        set(_fortify ${CMAKE_MATCH_1})
+      endif()
+    endif()
+    set(COS_SERIES_FORTIFY ${_fortify} CACHE STRING "Level of _FORTIFY_SOURCE in an optimised build")
+  endif()
+  set(_flags -fstack-protector-strong -fPIE)
+  if(NOT COS_SERIES_SANITIZE AND COS_SERIES_FORTIFY)
+    # -U first: some compilers define a level of their own.
+    list(APPEND _flags
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${COS_SERIES_FORTIFY}>")
+  endif()
+  target_compile_options(cos_series_hardening INTERFACE "$<${_gnu_like_genex}:${_flags}>")
+  target_link_options(cos_series_hardening INTERFACE
+    "$<${_gnu_like_genex}:$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>;LINKER:-z,relro;LINKER:-z,now>")
+endif()
+
 add_library(cos_series_options INTERFACE)
 target_compile_options(cos_series_options INTERFACE
   "$<${_gnu_like_genex}:$<$<CONFIG:Release>:${_level}>>")
 target_link_libraries(cos_series_options INTERFACE
-  cos_series_warnings cos_series_ieee cos_series_sanitizers)
+  cos_series_warnings cos_series_ieee cos_series_sanitizers cos_series_hardening)
