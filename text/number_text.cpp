@@ -1167,7 +1167,13 @@ put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int
 			size_t len = static_cast<size_t>(e - s);
 			memcpy(e, piece[1], 16);
 			e += l1;
-			memcpy(e, prev, 16);
+			/*
+			 * prev may lie fewer than 16 bytes back, when the
+			 * pieces are short ("%lf" and "%lf", with "inf"): a
+			 * move of a constant 16 reads them all before it
+			 * writes, and costs what the copy did.
+			 */
+			memmove(e, prev, 16);
 			e += plen;
 			memcpy(e, piece[2], 16);
 			p = e + l2;

@@ -1706,6 +1706,48 @@ TEST(PutLinePairs, AsTheCRuntime)
 	}
 }
 
+// Pairs whose pieces are short or empty: in a run, a second line takes
+// its text from where the first line before it put it, which may then
+// lie fewer than 16 bytes back.  The run gives snprintf's bytes all the
+// same (and AddressSanitizer sees no overlapping copy), the shortest
+// texts, "inf" and "nan", included.
+TEST(PutLinePairs, ShortPiecesAsTheCRuntime)
+{
+	struct Row {
+		const char *f0, *f1;
+	};
+	const Row rows[] = {
+	    {"%lf", "%lf"}, {"%lf\n", "%lf"}, {"%lf", "%lf\n"}, {"a%lf", "b%lf\n"},
+	    {"CosN: %lf\n", "CosNMinus1: %lf\n"},
+	};
+	const double v[8] = {inf, -inf, nan, inf, 0.5, nan, -inf, 1.0};
+	for (const Row &r : rows) {
+		const line_format lf0 = line_format_of(r.f0), lf1 = line_format_of(r.f1);
+		const line_pair lp = line_pair_of(lf0, lf1);
+		std::string want;
+		for (int j = 0; j < 8; j++)
+			want += runtime_text(r.f0, v[j]) + runtime_text(r.f1, j == 0 ? inf : v[j - 1]);
+		char buf[4 * text_line_max];
+		number_text t, u;
+		number_text_of(t, inf, 6);
+		std::string got;
+		int at = 0, done = 0;
+		while (at < 8) {
+			int m = put_line_pairs(buf, sizeof buf, lp, v + at, 8 - at, &t, &done);
+			ASSERT_GE(m, 0) << r.f0 << r.f1;
+			got.append(buf, static_cast<std::size_t>(m));
+			if ((at += done) == 8 || done > 0)
+				continue;
+			m = put_line_pair(buf, sizeof buf, lp, v[at++], &u, t);
+			ASSERT_GT(m, 0) << r.f0 << r.f1;
+			got.append(buf, static_cast<std::size_t>(m));
+			t = u;
+		}
+		EXPECT_EQ(want, got) << r.f0 << r.f1;
+		EXPECT_EQ(runtime_text("%.6f", v[7]), std::string(t.s)) << r.f0 << r.f1;
+	}
+}
+
 // The fixed text of the dashes line, at every room size.
 TEST(PutLine, LiteralAlone)
 {
