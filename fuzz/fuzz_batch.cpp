@@ -26,6 +26,7 @@
 #include "batch.h"
 #include "batch_harness.h"
 #include "cos_series.h"
+#include "format_line.h"
 #include "number_text.h"
 
 namespace {

@@ -30,6 +30,7 @@
 #endif
 
 #include "doubles.h"
+#include "format_line.h"
 #include "number_text.h"
 
 // format_line and read_real are compared with this C library's snprintf

@@ -1,0 +1,151 @@
+#include "fixed.h"
+
+#if NUMBER_TEXT_FAST
+
+/* q < 10^prec in prec digits, prec <= 17: past 10, as 8 last digits and the rest. */
+static char *
+put_fraction(char *p, uint64_t q, int prec)
+{
+	if (prec <= 10)
+		return put_digits(p, q, prec);
+	uint64_t hi = q / 100000000;
+	p = put_digits(p, hi, prec - 8);
+	return put_digits(p, q - hi * 100000000, 8);
+}
+
+/*
+ * m 2^-k 10^prec rounded to an integer, to nearest with ties to even,
+ * for 64 <= k <= 127: m 10^prec < 2^110, shifted right by k, with the
+ * rest masked off and compared with 2^(k-1).  Below 10^prec, since
+ * m 2^-k < 2^-11.
+ */
+static inline uint64_t
+small_fraction(uint64_t m, int k, uint64_t ten)
+{
+	u128 t = static_cast<u128>(m) * ten;
+	u128 half = static_cast<u128>(1) << (k - 1);
+	u128 rest = t & ((half << 1) - 1);
+	uint64_t q = static_cast<uint64_t>(t >> k);
+
+	return q + (rest > half || (rest == half && (q & 1) != 0));
+}
+
+/*
+ * Finite v with |v| < 2^63 and prec decimals by the product of m and
+ * 10^prec that fixed.h proves: the text of fixed_text, for the
+ * values outside its peeling of the fraction, and those whose last
+ * digits carry.
+ */
+NOINLINE char *
+fixed_other(char *p, double v, int prec)
+{
+	uint64_t b, m, i, q = 0, ten = text_pow10_u64[prec];
+	bool up = false;
+
+	memcpy(&b, &v, sizeof b);
+	if (b & sign_bit)
+		*p++ = '-';
+	b &= ~sign_bit;
+	int be = static_cast<int>(b >> 52), k = 1074;
+	m = b & ((uint64_t{1} << 52) - 1);
+	if (be != 0) {
+		m |= uint64_t{1} << 52;
+		k = 1075 - be;
+	}
+	if (k <= 0)
+		i = m << -k;
+	else if (k <= 64) {
+		i = m >> (k - 1) >> 1;
+		uint64_t rest, half = sign_bit;
+		q = mul_wide(m << (64 - k), ten, &rest);
+		up = rest > half || (rest == half && ((prec > 0 ? q : i) & 1) != 0);
+	} else {
+		i = 0;
+		if (k < 128)
+			q = small_fraction(m, k, ten);
+	}
+	if (up && ++q == ten) {
+		q = 0;
+		i++;
+	}
+	p = put_whole(p, i);
+	if (prec > 0) {
+		*p++ = '.';
+		p = put_fraction(p, q, prec);
+	}
+	return p;
+}
+
+/*
+ * "0." and the prec decimals of the bits b of a |v| from 2^-zero_exp[prec]
+ * to 2^-11, prec >= 4.
+ */
+NOINLINE char *
+fixed_small(char *p, uint64_t b, int prec)
+{
+	int k = 1075 - static_cast<int>(b >> 52);
+	uint64_t m = (b & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+
+	uint64_t q = small_fraction(m, k, text_pow10_u64[prec]);
+
+	memcpy(p, "0.", 2);
+	switch (prec) {
+	case 6:
+		return put_fraction(p + 2, q, 6);
+	case 12:
+		return put_fraction(p + 2, q, 12);
+	}
+	return put_fraction(p + 2, q, prec);
+}
+
+/*
+ * The text [start, end) of v, with carry_digits before at; returns end.
+ * When the digits before at are all 9s the text is fixed_other's.
+ */
+NOINLINE char *
+fixed_carry(char *start, char *at, char *end, double v, int prec)
+{
+	return carry_digits(start, at) ? end : fixed_other(start, v, prec);
+}
+
+/* fixed_text's integer part i >= 10 and its fraction f 2^-64. */
+NOINLINE char *
+fixed_whole(char *p, uint64_t i, uint64_t f, int prec, char *start, double v)
+{
+	p = put_decimal(p, i);
+	switch (prec) {
+	case 3:
+		return fixed_fraction<false>(p, f, 3, start, v);
+	case 6:
+		return fixed_fraction<false>(p, f, 6, start, v);
+	case 12:
+		return fixed_fraction<false>(p, f, 12, start, v);
+	}
+	return fixed_fraction<false>(p, f, prec, start, v);
+}
+
+char *
+put_fixed3(char *p, double v)
+{
+	return fixed_text<false>(p, v, 3);
+}
+
+char *
+put_fixed6(char *p, double v)
+{
+	return fixed_text<false>(p, v, 6);
+}
+
+char *
+put_fixed12(char *p, double v)
+{
+	return fixed_text<false>(p, v, 12);
+}
+
+char *
+put_fixed_any(char *p, double v, int prec)
+{
+	return fixed_text<false>(p, v, prec);
+}
+
+#endif
