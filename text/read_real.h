@@ -71,104 +71,6 @@ scan_decimal(const char *p, decimal_scan &d)
 	return p;
 }
 
-/* The 8 bytes at p, the first in the lowest byte. */
-inline uint64_t
-load8(const char *p)
-{
-	uint64_t v;
-
-	memcpy(&v, p, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-	v = __builtin_bswap64(v);
-#endif
-	return v;
-}
-
-const uint64_t bytes_01 = 0x0101010101010101;
-
-/*
- * The top bit of each byte of v that is not an ASCII digit, exact up to
- * the first such byte.  A byte b, as x = b ^ '0', is a digit when x < 10:
- * x + 0x76 then has its top bit clear, and so has x.  A carry out of a
- * byte of x above 0x89 spoils only the bytes after it, which is not a
- * digit.
- */
-inline uint64_t
-nondigits(uint64_t v)
-{
-	uint64_t x = v ^ bytes_01 * '0';
-
-	return ((x + bytes_01 * 0x76) | x) & bytes_01 * 0x80;
-}
-
-/*
- * The value of the n digits, 1 to 8, at the start of v: moved to its top,
- * with zeros before them, and paired by products, as tens and units,
- * hundreds and thousands; up to 4 digits, in the low 32 bits.
- */
-inline uint64_t
-digits_value(uint64_t v, size_t n)
-{
-	if (n <= 4) {
-		uint32_t u = static_cast<uint32_t>(v << (32 - 8 * n)) & 0x0f0f0f0f;
-
-		u = u * (10 << 8 | 1) >> 8;
-		return (u & 0x00ff00ff) * (100 << 16 | 1) >> 16;
-	}
-	v = (v << (64 - 8 * n)) & bytes_01 * 0x0f;
-	v = v * (10 << 8 | 1) >> 8;
-	v = (v & 0x00ff00ff00ff00ff) * (100 << 16 | 1) >> 16;
-	return (v & 0x0000ffff0000ffff) * (uint64_t{10000} << 32 | 1) >> 32;
-}
-
-/*
- * The run of digits at the start of p, up to 8 of them, from one load:
- * returns how many, and w times 10 to that plus their value.
- */
-inline size_t
-digit_run(const char *p, uint64_t &w)
-{
-	uint64_t v = load8(p), m = nondigits(v);
-	size_t n = m == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(m)) >> 3;
-
-	if (n == 0)
-		return 0;
-	w = w * text_pow10_u64[n] + digits_value(v, n);
-	return n;
-}
-
-/*
- * scan_decimal, 8 digits at a time: the same scan, of bytes of which 8
- * can be loaded at each one it reads.
- */
-inline const char *
-scan_decimal_wide(const char *p, decimal_scan &d)
-{
-	const char *q;
-	uint64_t w = 0;
-	size_t n;
-
-	d.neg = *p == '-';
-	if (*p == '-' || *p == '+')
-		p++;
-	q = p;
-	do
-		p += n = digit_run(p, w);
-	while (n == 8);
-	d.point = *p == '.';
-	d.frac = 0;
-	if (d.point) {
-		const char *f = ++p;
-		do
-			p += n = digit_run(p, w);
-		while (n == 8);
-		d.frac = static_cast<size_t>(p - f);
-	}
-	d.w = w;
-	d.digits = static_cast<size_t>(p - q) - d.point;
-	return p;
-}
-
 /*
  * The digits of the decimal that scan_decimal read from s into d, less
  * the integer part's leading zeros: w is exact when they are at most 19.
@@ -247,8 +149,7 @@ fast_decimal(const decimal_scan &d, double *v)
  * optional sign.  Returns the end of it, which read_real's token must
  * end at too; null for any other: read_real then reads the token.  *v
  * may be set either way.  Only when text_plain() is the value
- * read_real's.  The bytes are scan_decimal's.  Fields this short are
- * scanned faster a byte at a time than 8 at a time.
+ * read_real's.  The bytes are scan_decimal's.
  */
 inline const char *short_real(const char *p, double *v) __attribute__((always_inline));
 

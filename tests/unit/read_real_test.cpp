@@ -438,7 +438,7 @@ TEST(ShortReal, AsStrtod)
 	Values vals(19);
 	int taken = 0;
 	text_begin_batch();
-	ASSERT_EQ(1, text_batch_plain);
+	ASSERT_TRUE(text_plain());
 	for (int i = 0; i < 300000; i++) {
 		std::string t;
 		switch (i % 3) {
@@ -501,36 +501,13 @@ TEST(ShortReal, HandWorked)
 	}
 }
 
-// scan_decimal_wide against scan_decimal on the same bytes, followed by
-// the reader's NULs.
-::testing::AssertionResult
-same_scan(std::string t)
-{
-	decimal_scan a, b;
-	t.append(8, '\0');
-	const char *ea = scan_decimal(t.c_str(), a), *eb = scan_decimal_wide(t.c_str(), b);
-	if (ea == eb && a.w == b.w && a.digits == b.digits && a.frac == b.frac && a.neg == b.neg &&
-	    a.point == b.point)
-		return ::testing::AssertionSuccess();
-	return ::testing::AssertionFailure() << "bytes " << shown(t) << ": stops at " << (ea - t.c_str())
-	    << " and " << (eb - t.c_str()) << ", w " << a.w << " and " << b.w << ", digits " << a.digits
-	    << " and " << b.digits;
-}
-
-TEST(ScanDecimal, WideAsByteByByte)
-{
-	Tokens gen(20);
-	for (int i = 0; i < 300000; i++)
-		ASSERT_TRUE(same_scan(i % 2 ? gen.noise() : gen.digits(1 + static_cast<std::size_t>(gen.rng()() % 40))));
-}
-
 #endif
 
 
-// The bytes around the digits, for scan_decimal_wide's 8 at a time: '/'
-// and ':' beside '0' and '9', a byte whose carry spills into the next,
-// runs of 7, 8, 9 and 16 digits.
-TEST(ScanDecimal, WideHandWorked)
+// The bytes around the digits: '/' and ':' beside '0' and '9', bytes
+// past '9', runs of 7, 8, 9 and 16 digits, a second '.', and more
+// digits than 64 bits hold.
+TEST(ScanDecimal, HandWorked)
 {
 	struct Row {
 		std::string bytes;
@@ -556,7 +533,7 @@ TEST(ScanDecimal, WideHandWorked)
 	for (const Row &r : rows) {
 		std::string b = r.bytes + std::string(8, '\0');
 		decimal_scan d;
-		const char *s = scan_decimal_wide(b.c_str(), d);
+		const char *s = scan_decimal(b.c_str(), d);
 		EXPECT_EQ(r.stop, static_cast<std::size_t>(s - b.c_str())) << shown(r.bytes);
 		EXPECT_EQ(r.w, d.w) << shown(r.bytes);
 		EXPECT_EQ(r.digits, d.digits) << shown(r.bytes);
