@@ -247,7 +247,7 @@ look_case(case_reader &r, case_fields &c)
 	if (*r.stop)
 		return false;
 	look_start(r, k);
-	if (text_batch_plain <= 0 || !look_small(k, small))
+	if (!text_plain() || !look_small(k, small))
 		return look_tokens(r, c);
 	c.type = static_cast<int32_t>(small);
 	c.type_line = k.where;

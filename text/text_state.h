@@ -42,7 +42,11 @@ void text_begin_batch(void);
 extern int text_batch_plain;
 
 /* The first look, for text_plain: text_batch_plain from then on. */
+#if defined(__GNUC__)
+bool text_look(void) __attribute__((cold));
+#else
 bool text_look(void);
+#endif
 
 /*
  * Whether the fast path is on: on a platform that has it, in the state
