@@ -63,30 +63,10 @@ constexpr int int_max_len = 11;
 constexpr int fixed_max_len = 21;
 
 /*
- * n bytes from s to d: a piece of a line or a number's text, most often
- * short, by the moves of its own length for each length to 16.
- */
-inline void
-copy_short(char *d, const char *s, size_t n)
-{
-	switch (n) {
-#define COPY(k) \
-	case k: \
-		memcpy(d, s, k); \
-		break;
-	COPY(1) COPY(2) COPY(3) COPY(4) COPY(5) COPY(6) COPY(7) COPY(8)
-	COPY(9) COPY(10) COPY(11) COPY(12) COPY(13) COPY(14) COPY(15) COPY(16)
-#undef COPY
-	case 0:
-		break;
-	default:
-		memcpy(d, s, n);
-	}
-}
-
-/*
  * n bytes from s to d.  When fast, n <= 16 and d has room for 16: one
  * move of 16 bytes, which also reads s[n, 16) and writes d[n, 16).
+ * The other way is the slow path's, where a move of each length to 16
+ * of its own saves nothing measurable.
  */
 template <bool fast>
 inline void
@@ -95,7 +75,7 @@ copy_piece(char *d, const char *s, size_t n)
 	if (fast)
 		memcpy(d, s, 16);
 	else
-		copy_short(d, s, n);
+		memcpy(d, s, n);
 }
 
 /* Piece j of lf's literal text at p; returns the end. */

@@ -52,7 +52,7 @@ assemble(char *p, const line_format &lf, const line_arg *a)
 		p = put_piece<false>(p, lf, j);
 		if (a[j].t != nullptr) {
 			size_t len = static_cast<size_t>(a[j].t->len);
-			copy_short(p, a[j].t->s, len);
+			memcpy(p, a[j].t->s, len);
 			p += len;
 		}
 #if NUMBER_TEXT_FAST
