@@ -27,44 +27,34 @@ small_fraction(uint64_t m, int k, uint64_t ten)
 	u128 rest = t & ((half << 1) - 1);
 	uint64_t q = static_cast<uint64_t>(t >> k);
 
-	return q + (rest > half || (rest == half && (q & 1) != 0));
+	return q + rounds_up(rest, half, q);
 }
 
 /*
- * Finite v with |v| < 2^63 and prec decimals by the product of m and
- * 10^prec that fixed.h proves: the text of fixed_text, for the
- * values outside its peeling of the fraction, and those whose last
- * digits carry.
+ * Finite v with 2^-11 <= |v| < 2^63, so that 1 <= m 2^-52 and k <= 63,
+ * and prec decimals, by the product of m and 10^prec that fixed.h
+ * proves: the text that fixed_carry makes anew when the last digits
+ * carry into all 9s.  Its only caller: the values below 2^-11 are
+ * fixed_small's.
  */
 NOINLINE char *
 fixed_other(char *p, double v, int prec)
 {
-	uint64_t b, m, i, q = 0, ten = text_pow10_u64[prec];
-	bool up = false;
+	uint64_t b, m, i, q = 0, rest = 0, ten = text_pow10_u64[prec];
 
 	memcpy(&b, &v, sizeof b);
 	if (b & sign_bit)
 		*p++ = '-';
 	b &= ~sign_bit;
-	int be = static_cast<int>(b >> 52), k = 1074;
-	m = b & ((uint64_t{1} << 52) - 1);
-	if (be != 0) {
-		m |= uint64_t{1} << 52;
-		k = 1075 - be;
-	}
+	int k = 1075 - static_cast<int>(b >> 52);
+	m = (b & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
 	if (k <= 0)
 		i = m << -k;
-	else if (k <= 64) {
-		i = m >> (k - 1) >> 1;
-		uint64_t rest, half = sign_bit;
+	else {
+		i = m >> k;
 		q = mul_wide(m << (64 - k), ten, &rest);
-		up = rest > half || (rest == half && ((prec > 0 ? q : i) & 1) != 0);
-	} else {
-		i = 0;
-		if (k < 128)
-			q = small_fraction(m, k, ten);
 	}
-	if (up && ++q == ten) {
+	if (rounds_up(rest, sign_bit, prec > 0 ? q : i) && ++q == ten) {
 		q = 0;
 		i++;
 	}

@@ -23,7 +23,7 @@
  * digit from the last, past the '.'.  When those digits are all 9s, and
  * for the other |v|, the text is made anew from a product of m and 10^p:
  *   - k <= 0: v is the integer i = m 2^-k < 2^63, and f = 0.
- *   - 1 <= k <= 64: i = m >> k, and F = m << (64 - k) mod 2^64; F 10^p
+ *   - 1 <= k <= 63: i = m >> k, and F = m << (64 - k) mod 2^64; F 10^p
  *     is one 128-bit product, whose high word is q and low word L.
  *   - 64 <= k <= 127 (|v| < 2^-11, i = 0): m 10^p < 2^53 10^17 < 2^110,
  *     and q is that product shifted right by k, with the rest masked
@@ -68,6 +68,19 @@ fast_value(double v)
 	memcpy(&b, &v, sizeof b);
 	b &= ~sign_bit;
 	return b < two63_bits || b >= inf_bits;
+}
+
+/*
+ * Whether digits q, with the exact rest below their last of which half
+ * is half a unit, round up, to nearest with ties to even: past the
+ * half, or at it when the last digit, that of last, is odd.  The one
+ * rounding rule of the writer.
+ */
+template <typename U>
+inline bool
+rounds_up(U rest, U half, uint64_t last)
+{
+	return rest > half - (last & 1);
 }
 
 /* i < 2^63 in decimal; returns the end. */
@@ -205,7 +218,7 @@ fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 		 * most 1 - 10^-4); n * 5243 >> 19 is n / 100 for n < 43699.
 		 */
 		uint64_t rest, q = mul_wide(f, 1000000, &rest);
-		q += rest > sign_bit - (q & 1);
+		q += rounds_up(rest, sign_bit, q);
 		if (q == 1000000) {
 			memcpy(p, "000000", 6);
 			if (leaf)
@@ -224,7 +237,7 @@ fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 	p = put_pairs(p, &f, prec / 2 - 1);
 	uint32_t unit = prec == 1 ? 10 : 100;
 	uint32_t last = static_cast<uint32_t>(mul_wide(f, unit, &f));
-	last += f > sign_bit - (last & 1);
+	last += rounds_up(f, sign_bit, last);
 	if (last == unit) {
 		if (unit == 10)
 			*p = '0';
@@ -260,7 +273,7 @@ fixed_text(char *p, double v, int prec)
 	}
 	uint64_t f, i = fixed_split(b, &f);
 	if (prec == 0)
-		return leaf ? nullptr : put_whole(p, i + (f > sign_bit - (i & 1)));
+		return leaf ? nullptr : put_whole(p, i + rounds_up(f, sign_bit, i));
 	if (i < 10) {
 		*p = static_cast<char>('0' + i);
 		return fixed_fraction<leaf>(p + 1, f, prec, start, v);
