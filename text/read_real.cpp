@@ -3,8 +3,6 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "digits.h"
-
 #if NUMBER_TEXT_FAST
 #include <math.h>
 #include <stdlib.h>
@@ -21,31 +19,23 @@ extern "C" double __cdecl strtod(const char *, char **);
 /*
  * A plain decimal read exactly: an optional sign, digits with an
  * optional '.', then an optional exponent below 10^4, as decimal_exact
- * takes it.  s[n] is the NUL that ends scan_decimal.  False for anything
+ * takes it.  s[n] is the NUL that ends scan_decimal and scan_exponent
+ * (a NUL before it stops them short of s + n).  False for anything
  * else.
  */
 static bool
 fast_real(const char *s, size_t n, double *v)
 {
-	const char *p, *end = s + n;
+	const char *p;
 	decimal_scan d;
-	long scale, e = 0;
-	bool eneg = false;
+	long e = 0;
 
 	p = scan_decimal(s, d);
 	if (d.digits == 0)
 		return false;
-	if (p < end && (*p == 'e' || *p == 'E')) {
-		if (++p < end && (*p == '+' || *p == '-'))
-			eneg = *p++ == '-';
-		if (p == end || !is_digit(*p))
-			return false;
-		for (; p < end && is_digit(*p); p++)
-			if ((e = e * 10 + (*p - '0')) > 9999)
-				return false;
-	}
-	scale = (eneg ? -e : e) - static_cast<long>(d.frac);
-	return p == end && decimal_exact(d.w, decimal_sig(s, d), scale, d.neg, v);
+	if (*p == 'e' || *p == 'E')
+		p = scan_exponent(p + 1, &e);
+	return p == s + n && decimal_exact(d.w, decimal_sig(s, d), e - static_cast<long>(d.frac), d.neg, v);
 }
 
 /*

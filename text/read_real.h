@@ -88,6 +88,31 @@ decimal_sig(const char *s, const decimal_scan &d)
 }
 
 /*
+ * The exponent at p, just past its 'e' or 'E': an optional sign, then
+ * digits whose value is at most 9999, into *e with its sign.  Returns
+ * the end of it; null when it has no digit or more value, which is
+ * then strtod's to read.  The bytes must end with one that is not a
+ * digit, a NUL say.  The one exponent of the fast path: larger ones
+ * are out of decimal_exact's reach anyway.
+ */
+inline const char *
+scan_exponent(const char *p, long *e)
+{
+	long x = 0, c;
+	bool neg = *p == '-';
+
+	if (*p == '-' || *p == '+')
+		p++;
+	if (static_cast<unsigned char>(*p) - unsigned{'0'} >= 10)
+		return nullptr;
+	for (; (c = static_cast<unsigned char>(*p) - long{'0'}) >= 0 && c < 10; p++)
+		if ((x = x * 10 + c) > 9999)
+			return nullptr;
+	*e = neg ? -x : x;
+	return p;
+}
+
+/*
  * The value of a decimal with digits w (sig of them, leading zeros aside)
  * times 10^scale, with the sign neg, into *v, when it is exact on read_real's
  * fast path (Clinger's): w <= 2^53, sig <= 19, and |scale| <= 22 unless w
@@ -145,7 +170,7 @@ fast_decimal(const decimal_scan &d, double *v)
  * The real number at the start of p, into *v, when it is read_real's on
  * its fast path from a scan alone: a plain decimal of 1 to 15 digits,
  * less than 10^15 and so an exact double, with an optional exponent of
- * 1 to 4 digits, whose value decimal_exact gives, or "inf" after an
+ * at most 9999 (scan_exponent), whose value decimal_exact gives, or "inf" after an
  * optional sign.  Returns the end of it, which read_real's token must
  * end at too; null for any other: read_real then reads the token.  *v
  * may be set either way.  Only when text_plain() is the value
@@ -158,9 +183,7 @@ short_real(const char *p, double *v)
 {
 	decimal_scan d;
 	const char *s = scan_decimal(p, d);
-	long e = 0, c;
-	size_t n;
-	bool eneg;
+	long e;
 
 	if (d.digits - 1 >= 15) {
 		if (d.digits != 0 || d.point || s[0] != 'i' || s[1] != 'n' || s[2] != 'f')
@@ -169,16 +192,8 @@ short_real(const char *p, double *v)
 		return s + 3;
 	}
 	if ((*s | 0x20) == 'e') {
-		eneg = *++s == '-';
-		if (*s == '-' || *s == '+')
-			s++;
-		for (n = 0; n <= 4 && (c = static_cast<unsigned char>(s[n]) - long{'0'}) >= 0 && c < 10;
-		    n++)
-			e = e * 10 + c;
-		if (n - 1 >= 4)
-			return nullptr;
-		s += n;
-		return decimal_exact(d.w, d.digits, (eneg ? -e : e) - static_cast<long>(d.frac), d.neg, v) ?
+		s = scan_exponent(s + 1, &e);
+		return s != nullptr && decimal_exact(d.w, d.digits, e - static_cast<long>(d.frac), d.neg, v) ?
 		    s : nullptr;
 	}
 	*v = decimal_fraction(d);

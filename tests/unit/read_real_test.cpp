@@ -480,7 +480,10 @@ TEST(ShortReal, HandWorked)
 	    {"1234567890123456", false, 0},	// 16 digits
 	    {"1.234567890123456", false, 0},
 	    {"1e9999", false, 0},	// 10^9999 is not exact
-	    {"1e00001", false, 0},	// a fifth exponent digit
+	    {"1e00001", true, 10.0},	// the exponent's value counts, not its digits
+	    {"25e-000000002", true, 0.25},
+	    {"1e10000", false, 0},	// past 9999: strtod's
+	    {"0e10000", false, 0},
 	    {"1e", false, 0},
 	    {"1e+", false, 0},
 	    {".", false, 0},
