@@ -48,17 +48,25 @@ put_pairs(char *p, uint64_t *f, int n)
 }
 
 /*
- * q < 10^n, 1 <= n <= 10, in exactly n digits at p; returns the end.
- * Past two digits, q is made the fixed-point number q c 2^-64, with
- * c = ceil(2^64 / D), D = 10^(n-1) for odd n and 10^(n-2) for even n
- * (5 divides D, so c is floor((2^64 - 1) / D) + 1).  It is q / D + e,
- * with 0 <= e < q 2^-64 < 10^n 2^-64 < 1 / D, as 10^n D <= 10^18 < 2^64.
- * Its integer part, the high word, is q's first one or two digits: the
- * fraction of q / D is at most 1 - 1 / D.  After j multiplies of the
- * low word by 100, exact, the fraction is r / D_j + 100^j e, with
- * D_j = D / 100^j and r = q mod D_j, so the integer part of the next
- * is q's next two digits, by the same bound with D_j for D.
+ * q < 10^(2 j + 2), j <= 4, split as its first one or two digits, the
+ * result, and the fraction *f 2^-64 that put_pairs peels its last j
+ * pairs from.  q is made the fixed-point number q c 2^-64, with
+ * c = ceil(2^64 / D), D = 10^(2 j) (5 divides D, so c is
+ * floor((2^64 - 1) / D) + 1).  It is q / D + e, with
+ * 0 <= e < q 2^-64 < 10^(2 j + 2) 2^-64 < 1 / D, as 10^(2 j + 2) D <=
+ * 10^18 < 2^64.  Its integer part, the high word, is q's first digits:
+ * the fraction of q / D is at most 1 - 1 / D.  After i multiplies of
+ * the low word by 100, exact, the fraction is r / D_i + 100^i e, with
+ * D_i = D / 100^i and r = q mod D_i, so the integer part of the next
+ * is q's next two digits, by the same bound with D_i for D.
  */
+inline uint32_t
+split_pairs(uint64_t q, int j, uint64_t *f)
+{
+	return static_cast<uint32_t>(mul_wide(q, UINT64_MAX / text_pow10_u64[2 * j] + 1, f));
+}
+
+/* q < 10^n, 1 <= n <= 10, in exactly n digits at p, by split_pairs; returns the end. */
 inline char *
 put_digits(char *p, uint64_t q, int n)
 {
@@ -70,8 +78,8 @@ put_digits(char *p, uint64_t q, int n)
 		return p + n;
 	}
 	int lead = 2 - (n & 1);
-	uint64_t f, c = UINT64_MAX / text_pow10_u64[n - lead] + 1;
-	uint32_t d = static_cast<uint32_t>(mul_wide(q, c, &f));
+	uint64_t f;
+	uint32_t d = split_pairs(q, (n - lead) / 2, &f);
 
 	if (lead == 1)
 		*p = static_cast<char>('0' + d);
@@ -81,15 +89,14 @@ put_digits(char *p, uint64_t q, int n)
 }
 
 /*
- * 10^(2 j) <= u < 10^(2 j + 2), 1 <= j <= 4, in decimal; returns the
- * end.  As in put_digits, with D = 10^(2 j) and u D < 10^18: the first
- * one or two digits, then j pairs.
+ * 10^(2 j) <= u < 10^(2 j + 2), 1 <= j <= 4, in decimal, by split_pairs:
+ * its first digits without a leading zero; returns the end.
  */
 inline char *
 put_u32_pairs(char *p, uint32_t u, int j)
 {
-	uint64_t f, c = UINT64_MAX / text_pow10_u64[2 * j] + 1;
-	uint32_t d = static_cast<uint32_t>(mul_wide(u, c, &f));
+	uint64_t f;
+	uint32_t d = split_pairs(u, j, &f);
 
 	if (d < 10)
 		*p++ = static_cast<char>('0' + d);

@@ -32,7 +32,7 @@
  * A round up to 10^p carries into i, which stays at most 2^63.  The
  * digits of q, and of any integer below 10^10, are those of a 64-bit
  * fixed-point fraction, peeled two at a time by the same products by
- * 100 (put_digits proves it), and come from a table of "00" to "99".
+ * 100 (split_pairs proves it), and come from a table of "00" to "99".
  * The sign is the sign bit's, as glibc prints it: "-0.000" for -0 and
  * for a negative that rounds to 0, "-nan" for a NaN with its sign bit
  * set, whatever its payload; infinities and NaN are "inf" and "nan" at
