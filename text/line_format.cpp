@@ -4,14 +4,24 @@
 
 #include "digits.h"
 
-line_format
-line_format_of(const char *fmt)
+/* The format fmt refused: sig 0, and no short way. */
+static line_format
+refused_format(const char *fmt)
 {
 	line_format lf;
-	int len = 0, max = 0, longest = 0;
 
 	memset(&lf, 0, sizeof lf);
 	lf.fmt = fmt;
+	lf.short_prec = -2;
+	return lf;
+}
+
+line_format
+line_format_of(const char *fmt)
+{
+	line_format lf = refused_format(fmt);
+	int len = 0, max = 0, longest = 0;
+
 	lf.sig = sig_none;
 	for (const char *f = fmt; *f != '\0';) {
 		if (*f == '%' && f[1] == '%') {
@@ -61,20 +71,15 @@ line_format_of(const char *fmt)
 	lf.fast_max = len + max;
 	lf.short_pieces = longest <= 16 && len - lf.at[lf.nconv] <= 16;
 	lf.short_prec = lf.sig == sig_f && lf.short_pieces ? lf.prec[0] : -2;
-	lf.d3f12_least = SIZE_MAX;
 	if (lf.sig == sig_dff && lf.short_pieces && len - lf.at[3] < 16 && lf.prec[1] == 3 &&
 	    lf.prec[2] == 12) {
 		for (int j = 0; j <= 3; j++) {
 			lf.len[j] = static_cast<unsigned char>(lf.at[j + 1] - lf.at[j]);
 			memcpy(lf.piece[j], lf.text + lf.at[j], 16);
 		}
-		lf.d3f12_least = text_line_max - 1;
+		lf.result_shape = true;
 	}
 	return lf;
 refused:
-	memset(&lf, 0, sizeof lf);
-	lf.fmt = fmt;
-	lf.short_prec = -2;
-	lf.d3f12_least = SIZE_MAX;
-	return lf;
+	return refused_format(fmt);
 }

@@ -40,12 +40,12 @@ struct line_format {
 	unsigned char at[line_conv_max + 2];	/* piece j: text[at[j], at[j+1]) */
 	char text[line_text_max + 16];	/* and room to read 16 bytes of each */
 	/*
-	 * A d3f12 line, of "%d", "%.3f" and "%.12f" with short pieces and a
-	 * last one below 16 bytes, which put_line makes with writers of its
-	 * own when size > d3f12_least (SIZE_MAX for any other line): its
-	 * pieces, each the first len[j] bytes of its 16, then NULs.
+	 * A result line, of "%d", "%.3f" and "%.12f" with short pieces and
+	 * a last one below 16 bytes, which put_line makes with writers of
+	 * its own when size is at least text_line_max: its pieces, each the
+	 * first len[j] bytes of its 16, then NULs.
 	 */
-	size_t d3f12_least;
+	bool result_shape;
 	unsigned char len[line_conv_max + 1];
 	char piece[line_conv_max + 1][16];
 };

@@ -38,7 +38,7 @@ int
 put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text *t0,
     const number_text &t1)
 {
-	int n0 = put_line(buf, size, *lp.lf0, v, t0), n1;
+	int n0 = put_line_keep(buf, size, *lp.lf0, v, t0), n1;
 
 	if (n0 < 0 || static_cast<size_t>(n0) >= size)
 		return -1;

@@ -29,7 +29,7 @@ struct line_pair {
 line_pair line_pair_of(const line_format &lf0, const line_format &lf1);
 
 /*
- * Two lines back to back in buf: put_line(buf, size, *lp.lf0, v, t0),
+ * Two lines back to back in buf: put_line_keep(buf, size, *lp.lf0, v, t0),
  * and after it put_line(..., *lp.lf1, t1).  Returns the bytes of both,
  * or -1 when either cannot be made, or made whole in size; t0 is made
  * in any case.  The way of any values, state and platform: the short

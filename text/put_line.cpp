@@ -148,7 +148,7 @@ put_dff(char *buf, size_t size, const line_format &lf, int i, double a, double b
 }
 
 /*
- * A d3f12 line with size of text_line_max or more, in the plain state,
+ * A result line with size of text_line_max or more, in the plain state,
  * is made here by one move of 16 bytes for each piece, the last with
  * the NUL after it, and writers inlined that call nothing, so that no
  * register needs saving for them.  Any such line, its NUL included,
@@ -160,7 +160,7 @@ int
 put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b)
 {
 #if NUMBER_TEXT_FAST
-	if (size > lf.d3f12_least && text_plain()) {
+	if (lf.result_shape && size >= text_line_max && text_plain()) {
 		char *e = buf + lf.len[0];
 		memcpy(buf, lf.piece[0], 16);
 		e = put_int(e, i);
@@ -179,6 +179,14 @@ put_line(char *buf, size_t size, const line_format &lf, int i, double a, double 
 	return put_dff(buf, size, lf, i, a, b);
 }
 
+/* t refused: no text, of no precision. */
+static void
+refuse_text(number_text &t)
+{
+	t.s[0] = '\0';
+	t.prec = t.len = -1;
+}
+
 void
 number_text_of(number_text &t, double v, int prec)
 {
@@ -191,8 +199,7 @@ number_text_of(number_text &t, double v, int prec)
 		return;
 	}
 #endif
-	t.s[0] = '\0';
-	t.prec = t.len = -1;
+	refuse_text(t);
 	if (prec < 0 || prec > 17)
 		return;
 	t.prec = prec;
@@ -218,7 +225,7 @@ put_line(char *buf, size_t size, const line_format &lf, const number_text &t)
 }
 
 int
-put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t)
+put_line_keep(char *buf, size_t size, const line_format &lf, double v, number_text *t)
 {
 #if NUMBER_TEXT_FAST
 	size_t max = static_cast<size_t>(lf.fast_max);
@@ -233,8 +240,7 @@ put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t
 	}
 #endif
 	if (lf.sig != sig_f) {
-		t->s[0] = '\0';
-		t->prec = t->len = -1;
+		refuse_text(*t);
 		return -1;
 	}
 	number_text_of(*t, v, lf.prec[0]);

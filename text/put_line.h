@@ -54,11 +54,12 @@ void number_text_of(number_text &t, double v, int prec);
 int put_line(char *buf, size_t size, const line_format &lf, const number_text &t);
 
 /*
- * put_line(buf, size, lf, v), which also makes *t as number_text_of(*t,
- * v, lf.prec[0]) does, for v's text to serve in another line: -1, with
- * nothing written and t refused, when lf is not a line of one %f.
+ * put_line(buf, size, lf, v), which also keeps v's text in *t, as
+ * number_text_of(*t, v, lf.prec[0]) makes it, to serve in another line:
+ * -1, with nothing written and t refused, when lf is not a line of one
+ * %f.
  */
-int put_line(char *buf, size_t size, const line_format &lf, double v, number_text *t);
+int put_line_keep(char *buf, size_t size, const line_format &lf, double v, number_text *t);
 
 /* A value for one conversion: a %d's i, a %f's v, or a %f's text t. */
 struct line_arg {
