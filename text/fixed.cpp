@@ -70,21 +70,17 @@ fixed_other(char *p, double v, int prec)
  * "0." and the prec decimals of the bits b of a |v| from 2^-zero_exp[prec]
  * to 2^-11, prec >= 4.
  */
+template <int P>
 NOINLINE char *
 fixed_small(char *p, uint64_t b, int prec)
 {
+	prec = prec_of<P>(prec);
 	int k = 1075 - static_cast<int>(b >> 52);
 	uint64_t m = (b & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
 
 	uint64_t q = small_fraction(m, k, text_pow10_u64[prec]);
 
 	memcpy(p, "0.", 2);
-	switch (prec) {
-	case 6:
-		return put_fraction(p + 2, q, 6);
-	case 12:
-		return put_fraction(p + 2, q, 12);
-	}
 	return put_fraction(p + 2, q, prec);
 }
 
@@ -99,43 +95,48 @@ fixed_carry(char *start, char *at, char *end, double v, int prec)
 }
 
 /* fixed_text's integer part i >= 10 and its fraction f 2^-64. */
+template <int P>
 NOINLINE char *
 fixed_whole(char *p, uint64_t i, uint64_t f, int prec, char *start, double v)
 {
-	p = put_decimal(p, i);
-	switch (prec) {
-	case 3:
-		return fixed_fraction<false>(p, f, 3, start, v);
-	case 6:
-		return fixed_fraction<false>(p, f, 6, start, v);
-	case 12:
-		return fixed_fraction<false>(p, f, 12, start, v);
-	}
-	return fixed_fraction<false>(p, f, prec, start, v);
+	return fixed_fraction<false, P>(put_decimal(p, i), f, prec, start, v);
 }
+
+/*
+ * Each precision that a caller chooses, made here for the leaf writers
+ * too, whose calls of them are never taken.
+ */
+template char *fixed_small<3>(char *, uint64_t, int);
+template char *fixed_small<6>(char *, uint64_t, int);
+template char *fixed_small<12>(char *, uint64_t, int);
+template char *fixed_small<any_prec>(char *, uint64_t, int);
+template char *fixed_whole<3>(char *, uint64_t, uint64_t, int, char *, double);
+template char *fixed_whole<6>(char *, uint64_t, uint64_t, int, char *, double);
+template char *fixed_whole<12>(char *, uint64_t, uint64_t, int, char *, double);
+template char *fixed_whole<any_prec>(char *, uint64_t, uint64_t, int, char *, double);
 
 char *
 put_fixed3(char *p, double v)
 {
-	return fixed_text<false>(p, v, 3);
+	return fixed_text<false, 3>(p, v, 3);
 }
 
 char *
 put_fixed6(char *p, double v)
 {
-	return fixed_text<false>(p, v, 6);
+	return fixed_text<false, 6>(p, v, 6);
 }
 
 char *
 put_fixed12(char *p, double v)
 {
-	return fixed_text<false>(p, v, 12);
+	return fixed_text<false, 12>(p, v, 12);
 }
 
 char *
 put_fixed_any(char *p, double v, int prec)
 {
-	return fixed_text<false>(p, v, prec);
+	return fixed_text<false, any_prec>(p, v, prec);
 }
 
 #endif

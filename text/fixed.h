@@ -174,25 +174,41 @@ carry_digits(char *start, char *at)
  * each says what it makes where it is defined.
  */
 NOINLINE char *fixed_other(char *p, double v, int prec);
+template <int P>
 NOINLINE char *fixed_small(char *p, uint64_t b, int prec);
 NOINLINE char *fixed_carry(char *start, char *at, char *end, double v, int prec);
+template <int P>
 NOINLINE char *fixed_whole(char *p, uint64_t i, uint64_t f, int prec, char *start, double v);
 
 /*
+ * The precision of a writer: P when its caller chose it at compile time,
+ * so that every test of it folds, or prec for any_prec.
+ */
+enum { any_prec = -1 };
+
+template <int P>
+constexpr int
+prec_of(int prec)
+{
+	return P >= 0 ? P : prec;
+}
+
+/*
  * v with prec decimals as "%.*f" prints it, for |v| < 2^63, infinities
- * and NaN, and prec <= 17, by the writer proven above; at
- * most 38 bytes.  Made inline in a writer of its own for each of the
- * program's precisions, in which prec is a constant.  The leaf one
+ * and NaN, and prec <= 17, by the writer proven above; at most 38
+ * bytes.  Its caller chooses P, the precision at compile time (then
+ * prec is not read), or any_prec; each writer out of line that it
+ * calls is made for the same P.  The leaf one
  * calls nothing, for a caller that then needs no registers saved: it
  * takes any v, and gives null for the texts that need a call (a finite
  * |v| >= 2^63, below 2^-11 but not all zeros, an integer part of 2^32
  * or more, or a carry into all 9s), which the caller makes otherwise.
  */
-template <bool leaf>
+template <bool leaf, int P>
 inline char *
 fixed_text(char *p, double v, int prec) __attribute__((always_inline));
 
-template <bool leaf>
+template <bool leaf, int P>
 inline char *
 fixed_fraction(char *p, uint64_t f, int prec, char *start, double v) __attribute__((always_inline));
 
@@ -202,10 +218,11 @@ fixed_fraction(char *p, uint64_t f, int prec, char *start, double v) __attribute
  * to 100 (10); returns the end.  The leaf one gives null for a carry
  * into a text of all 9s.
  */
-template <bool leaf>
+template <bool leaf, int P>
 inline char *
 fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 {
+	prec = prec_of<P>(prec);
 	*p++ = '.';
 	if (prec == 6) {
 		/*
@@ -256,11 +273,13 @@ fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 	return p + 2;
 }
 
-template <bool leaf>
+template <bool leaf, int P>
 inline char *
 fixed_text(char *p, double v, int prec)
 {
 	char *start = p;
+
+	prec = prec_of<P>(prec);
 	uint64_t b;
 
 	memcpy(&b, &v, sizeof b);
@@ -269,23 +288,27 @@ fixed_text(char *p, double v, int prec)
 	b &= ~sign_bit;
 	if (b - whole_low_bits >= two63_bits - whole_low_bits) {
 		char *e = fixed_edge(p, b, prec, two63_bits);
-		return e != nullptr || leaf ? e : fixed_small(p, b, prec);
+		return e != nullptr || leaf ? e : fixed_small<P>(p, b, prec);
 	}
 	uint64_t f, i = fixed_split(b, &f);
 	if (prec == 0)
 		return leaf ? nullptr : put_whole(p, i + rounds_up(f, sign_bit, i));
 	if (i < 10) {
 		*p = static_cast<char>('0' + i);
-		return fixed_fraction<leaf>(p + 1, f, prec, start, v);
+		return fixed_fraction<leaf, P>(p + 1, f, prec, start, v);
 	}
 	if (!leaf)
-		return fixed_whole(p, i, f, prec, start, v);
+		return fixed_whole<P>(p, i, f, prec, start, v);
 	if (i > UINT32_MAX)
 		return nullptr;
-	return fixed_fraction<leaf>(put_u32(p, static_cast<uint32_t>(i)), f, prec, start, v);
+	return fixed_fraction<leaf, P>(put_u32(p, static_cast<uint32_t>(i)), f, prec, start, v);
 }
 
-/* fixed_text<false> for each of the program's precisions, and for any other. */
+/*
+ * fixed_text<false> for each precision that the program's lines print,
+ * and for any other: put_fixed is the one place where a precision known
+ * only at run time chooses its writer.
+ */
 char *put_fixed3(char *p, double v);
 char *put_fixed6(char *p, double v);
 char *put_fixed12(char *p, double v);

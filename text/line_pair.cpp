@@ -72,7 +72,7 @@ put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int
 		memcpy(piece, lp.piece, sizeof piece);
 		for (; j < n && static_cast<size_t>(end - p) >= room && plen <= 16; j++) {
 			memcpy(p, piece[0], 16);
-			char *s = p + l0, *e = fixed_text<true>(s, v[j], 6);
+			char *s = p + l0, *e = fixed_text<true, 6>(s, v[j], 6);
 			if (e == nullptr)
 				break;
 			size_t len = static_cast<size_t>(e - s);

@@ -165,11 +165,11 @@ put_line(char *buf, size_t size, const line_format &lf, int i, double a, double 
 		memcpy(buf, lf.piece[0], 16);
 		e = put_int(e, i);
 		memcpy(e, lf.piece[1], 16);
-		e = fixed_text<true>(e + lf.len[1], a, 3);
+		e = fixed_text<true, 3>(e + lf.len[1], a, 3);
 		if (e == nullptr)
 			return put_dff(buf, text_line_max, lf, i, a, b);
 		memcpy(e, lf.piece[2], 16);
-		e = fixed_text<true>(e + lf.len[2], b, 12);
+		e = fixed_text<true, 12>(e + lf.len[2], b, 12);
 		if (e == nullptr)
 			return put_dff(buf, text_line_max, lf, i, a, b);
 		memcpy(e, lf.piece[3], 16);
