@@ -224,31 +224,6 @@ fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 {
 	prec = prec_of<P>(prec);
 	*p++ = '.';
-	if (prec == 6) {
-		/*
-		 * q = floor(f 10^6) by one product, rounded to even on its
-		 * exact rest, as proven above; its six digits by
-		 * products exact for q < 10^8: 109951163 = ceil(2^40 /
-		 * 10^4) exceeds 2^40 / 10^4 by less than 2^40 / 10^12, so
-		 * q * 109951163 >> 40 is q / 10^4 (the quotient is at most
-		 * q / 10^12 < 10^-4 too large, the fraction of q / 10^4 at
-		 * most 1 - 10^-4); n * 5243 >> 19 is n / 100 for n < 43699.
-		 */
-		uint64_t rest, q = mul_wide(f, 1000000, &rest);
-		q += rounds_up(rest, sign_bit, q);
-		if (q == 1000000) {
-			memcpy(p, "000000", 6);
-			if (leaf)
-				return carry_digits(start, p) ? p + 6 : nullptr;
-			return fixed_carry(start, p, p + 6, v, prec);
-		}
-		uint32_t hi = static_cast<uint32_t>(q * 109951163 >> 40),
-		    lo = static_cast<uint32_t>(q) - hi * 10000, mid = lo * 5243 >> 19;
-		put2(p, hi);
-		put2(p + 2, mid);
-		put2(p + 4, lo - mid * 100);
-		return p + 6;
-	}
 	if (prec > 1 && (prec & 1) != 0)
 		*p++ = static_cast<char>('0' + mul_wide(f, 10, &f));
 	p = put_pairs(p, &f, prec / 2 - 1);
