@@ -170,11 +170,14 @@ fast_decimal(const decimal_scan &d, double *v)
  * The real number at the start of p, into *v, when it is read_real's on
  * its fast path from a scan alone: a plain decimal of 1 to 15 digits,
  * less than 10^15 and so an exact double, with an optional exponent of
- * at most 9999 (scan_exponent), whose value decimal_exact gives, or "inf" after an
- * optional sign.  Returns the end of it, which read_real's token must
- * end at too; null for any other: read_real then reads the token.  *v
- * may be set either way.  Only when text_plain() is the value
- * read_real's.  The bytes are scan_decimal's.
+ * value at most 9999 (scan_exponent), whose value decimal_exact gives,
+ * or "inf" after an optional sign.  Returns the end of it, which
+ * read_real's token must end at too; null for any other: read_real then
+ * reads the token.  *v may be set either way.  Only when text_plain()
+ * is the value read_real's.  The bytes are scan_decimal's.  The fields'
+ * short way, with the look-ahead that calls it, pays: callgrind, 200000
+ * cases of bench/side_by_side.sh's typical batch, 776 instructions a
+ * case with it and 1,074 without, which takes 1.11 times as long.
  */
 inline const char *short_real(const char *p, double *v) __attribute__((always_inline));
 
