@@ -68,17 +68,13 @@ line_format_of(const char *fmt)
 		lf.at[++lf.nconv] = static_cast<unsigned char>(len);
 	}
 	lf.at[lf.nconv + 1] = static_cast<unsigned char>(len);
+	for (int j = 0; j <= lf.nconv; j++)
+		lf.len[j] = static_cast<unsigned char>(lf.at[j + 1] - lf.at[j]);
 	lf.fast_max = len + max;
 	lf.short_pieces = longest <= 16 && len - lf.at[lf.nconv] <= 16;
 	lf.short_prec = lf.sig == sig_f && lf.short_pieces ? lf.prec[0] : -2;
-	if (lf.sig == sig_dff && lf.short_pieces && len - lf.at[3] < 16 && lf.prec[1] == 3 &&
-	    lf.prec[2] == 12) {
-		for (int j = 0; j <= 3; j++) {
-			lf.len[j] = static_cast<unsigned char>(lf.at[j + 1] - lf.at[j]);
-			memcpy(lf.piece[j], lf.text + lf.at[j], 16);
-		}
-		lf.result_shape = true;
-	}
+	lf.result_shape = lf.sig == sig_dff && lf.short_pieces && len - lf.at[3] < 16 &&
+	    lf.prec[1] == 3 && lf.prec[2] == 12;
 	return lf;
 refused:
 	return refused_format(fmt);

@@ -38,16 +38,15 @@ struct line_format {
 	signed char short_prec;	/* one %f with short pieces: its precision; else -2 */
 	signed char prec[line_conv_max];	/* each %f's precision; -1: %d */
 	unsigned char at[line_conv_max + 2];	/* piece j: text[at[j], at[j+1]) */
+	unsigned char len[line_conv_max + 1];	/* piece j's length, at[j+1] - at[j] */
 	char text[line_text_max + 16];	/* and room to read 16 bytes of each */
 	/*
 	 * A result line, of "%d", "%.3f" and "%.12f" with short pieces and
-	 * a last one below 16 bytes, which put_line makes with writers of
-	 * its own when size is at least text_line_max: its pieces, each the
-	 * first len[j] bytes of its 16, then NULs.
+	 * a last one below 16 bytes, so that the NULs after it in text end
+	 * the line, which put_line makes with writers of its own when size
+	 * is at least text_line_max.
 	 */
 	bool result_shape;
-	unsigned char len[line_conv_max + 1];
-	char piece[line_conv_max + 1][16];
 };
 
 line_format line_format_of(const char *fmt);
@@ -83,7 +82,7 @@ template <bool fast>
 inline char *
 put_piece(char *p, const line_format &lf, int j)
 {
-	size_t n = static_cast<size_t>(lf.at[j + 1] - lf.at[j]);
+	size_t n = lf.len[j];
 
 	copy_piece<fast>(p, lf.text + lf.at[j], n);
 	return p + n;

@@ -163,19 +163,15 @@ put_line(char *buf, size_t size, const line_format &lf, int i, double a, double 
 {
 #if NUMBER_TEXT_FAST
 	if (lf.result_shape && size >= text_line_max && text_plain()) {
-		char *e = buf + lf.len[0];
-		memcpy(buf, lf.piece[0], 16);
+		char *e = put_piece<true>(buf, lf, 0);
 		e = put_int(e, i);
-		memcpy(e, lf.piece[1], 16);
-		e = fixed_text<true, 3>(e + lf.len[1], a, 3);
+		e = fixed_text<true, 3>(put_piece<true>(e, lf, 1), a, 3);
 		if (e == nullptr)
 			return put_dff(buf, text_line_max, lf, i, a, b);
-		memcpy(e, lf.piece[2], 16);
-		e = fixed_text<true, 12>(e + lf.len[2], b, 12);
+		e = fixed_text<true, 12>(put_piece<true>(e, lf, 2), b, 12);
 		if (e == nullptr)
 			return put_dff(buf, text_line_max, lf, i, a, b);
-		memcpy(e, lf.piece[3], 16);
-		return static_cast<int>(e + lf.len[3] - buf);
+		return static_cast<int>(put_piece<true>(e, lf, 3) - buf);
 	}
 #endif
 	return put_dff(buf, size, lf, i, a, b);
