@@ -25,6 +25,10 @@ TEST(LineFormat, Takes)
 	    {"%d%%%lf%%%lf", {-1, 6, 6}},
 	    {"%%d %d %.1f %.2f", {-1, 1, 2}},
 	    {"Case %d: cos(%.3lf) = %.12lf\n", {-1, 3, 12}},
+	    // The result line's shape with the longest last piece its own
+	    // writer takes, 15 bytes, and one byte more, which it leaves.
+	    {"%d %.3lf %.12lf|0123456789abc\n", {-1, 3, 12}},
+	    {"%d %.3lf %.12lf|0123456789abcd\n", {-1, 3, 12}},
 	};
 	std::mt19937_64 rng(2);
 	Values gen(3);
@@ -42,9 +46,14 @@ TEST(LineFormat, Takes)
 					return put_line(b, n, lf, x);
 				}, 0, rng)) << r.fmt << ' ' << described(x);
 			} else if (r.prec.size() == 3) {
-				ASSERT_TRUE(cut_at_sizes(runtime_text(r.fmt, i, x, y),
-				    [&](char *b, std::size_t n) { return put_line(b, n, lf, i, x, y); }, 0,
-				    rng)) << r.fmt << ' ' << i << ' ' << described(x) << ' ' << described(y);
+				auto put = [&](char *b, std::size_t n) { return put_line(b, n, lf, i, x, y); };
+				std::string want = runtime_text(r.fmt, i, x, y);
+				ASSERT_TRUE(cut_at_sizes(want, put, 0, rng))
+				    << r.fmt << ' ' << i << ' ' << described(x) << ' ' << described(y);
+				// And in the output's full room, where a result line is
+				// its own writer's.
+				ASSERT_TRUE(cut_as_snprintf(want, text_line_max, put))
+				    << r.fmt << ' ' << i << ' ' << described(x) << ' ' << described(y);
 			}
 		}
 	}
