@@ -15,6 +15,7 @@
 #include "batch_harness.h"
 #include "cos_series.h"
 #include "doubles.h"
+#include "format_line.h"
 #include "number_text.h"
 
 namespace {

@@ -58,7 +58,7 @@ look_case(case_reader &r, case_fields &c)
 	lookahead k;
 	unsigned small;
 
-	if (*r.stop || text_batch_plain <= 0)
+	if (*r.stop || !text_plain())
 		return false;
 	look_start(r, k);
 	if (!look_small(k, small))

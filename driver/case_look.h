@@ -110,7 +110,7 @@ look_token(const case_reader &r, lookahead &k, decimal_scan &d, bool &plain,
 	int c;
 	char *p = look_skip(k, line), *s;
 
-	s = const_cast<char *>(scan_decimal_wide(p, d));
+	s = const_cast<char *>(scan_decimal(p, d));
 	c = static_cast<unsigned char>(*s);
 	/* A plain decimal of 1 to 19 digits takes at most 21 bytes. */
 	if (!case_space(c) || d.digits - 1 >= 19) {

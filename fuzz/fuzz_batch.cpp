@@ -26,6 +26,7 @@
 #include "batch.h"
 #include "batch_harness.h"
 #include "cos_series.h"
+#include "format_line.h"
 #include "number_text.h"
 
 namespace {
@@ -168,6 +169,17 @@ check_pair(double v, double w, std::size_t size)
 	if (!same)
 		fail("put_line_pairs against snprintf", std::string(want) + "\nin " +
 		    std::to_string(size) + ": " + std::to_string(m) + " pairs " + std::to_string(done));
+	// A pair of bare conversions, whose run takes each second line's text
+	// from fewer than 16 bytes back: the same bytes as snprintf's.
+	static const line_format bare = line_format_of("%lf");
+	static const line_pair tight = line_pair_of(bare, bare);
+	double v3[3] = {v, w, v};
+	k2 = std::snprintf(want, sizeof want, "%lf%lf%lf%lf%lf%lf", v, w, w, v, v, w);
+	number_text_of(t0, w, 6);
+	m = put_line_pairs(got, sizeof got - 8, tight, v3, 3, &t0, &done);
+	if (m < 0 || std::memcmp(want, got, static_cast<std::size_t>(m)) != 0 || (done == 3 && m != k2))
+		fail("put_line_pairs of bare pairs against snprintf", std::string(want) + "\ngot " +
+		    std::string(got, m > 0 ? static_cast<std::size_t>(m) : 0));
 }
 
 // The program's lines by put_line, from values and from number texts,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cos_series.h"
+#include "format_line.h"
 #include "number_text.h"
 #include "support.h"
 

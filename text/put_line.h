@@ -1,0 +1,95 @@
+/*
+ * Putting a line: a ready line format with its values, or with the text
+ * of a number made once to serve in more than one line.
+ */
+#ifndef PUT_LINE_H
+#define PUT_LINE_H
+
+#include <stddef.h>
+#include <string.h>
+
+#include "line_format.h"
+
+/*
+ * The line of lf with the given values, as snprintf(buf, size, lf.fmt,
+ * ...) writes it: the same length and bytes, cut to size - 1 bytes and
+ * a NUL when it does not fit, nothing written when size is 0.  -1, with
+ * nothing written, when lf does not have the conversions that the
+ * call's values are for.  Each number is the fast path's when it can
+ * be, and otherwise the whole line is vsnprintf's, with lf.fmt: always
+ * on Windows, and on glibc for a finite double of magnitude 2^63 or
+ * more, or outside the plain state.  Literal pieces are stored whole and
+ * copied as such, by moves of 16 bytes when size has room for them: the
+ * bytes past the NUL, within size, are then scratch.  Nothing is written
+ * past the NUL when size is less than the line's length + 16.
+ */
+int put_line(char *buf, size_t size, const line_format &lf);
+int put_line(char *buf, size_t size, const line_format &lf, double v);
+int put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b);
+
+/*
+ * A double's text, made once to serve in more than one line: s[0..len),
+ * NUL-terminated, as "%.*f" with prec writes it now (the fast path's or
+ * the C library's, whose text "%.17f" of -DBL_MAX takes 328 bytes).
+ * number_text_of takes prec from 0 to 17; for any other it refuses,
+ * with prec and len -1.
+ */
+enum { number_text_max = 330 };
+
+struct number_text {
+	int prec;
+	int len;
+	char s[number_text_max];
+};
+
+void number_text_of(number_text &t, double v, int prec);
+
+/*
+ * The line of lf, whose one conversion is a %f of t's precision (or -1,
+ * with nothing written), with t's text for it: the bytes snprintf gives
+ * for lf.fmt and the value that t was made from, on every platform,
+ * since a conversion's text does not depend on the rest of the format.
+ * Cut, and its scratch past the NUL, as above.
+ */
+int put_line(char *buf, size_t size, const line_format &lf, const number_text &t);
+
+/*
+ * put_line(buf, size, lf, v), which also keeps v's text in *t, as
+ * number_text_of(*t, v, lf.prec[0]) makes it, to serve in another line:
+ * -1, with nothing written and t refused, when lf is not a line of one
+ * %f.
+ */
+int put_line_keep(char *buf, size_t size, const line_format &lf, double v, number_text *t);
+
+/* A value for one conversion: a %d's i, a %f's v, or a %f's text t. */
+struct line_arg {
+	int i;
+	double v;
+	const number_text *t;
+};
+
+/*
+ * lf's line with the values a, of at most max bytes, into buf as
+ * snprintf leaves it, with no byte written past the NUL: the general
+ * way, by the writers of each value, that every put_line takes when
+ * its own way does not serve.  Only for values that the fast path
+ * writes (fast_value), or texts.
+ */
+int put_line_args(char *buf, size_t size, const line_format &lf, const line_arg *a, size_t max);
+
+/*
+ * The len bytes at s, a number's text with prec decimals just put in a
+ * line, kept in t; s has 16 bytes to read.
+ */
+inline void
+keep_text(number_text *t, const char *s, size_t len, int prec)
+{
+	copy_piece<true>(t->s, s, len);
+	if (len > 16)
+		memcpy(t->s, s, len);
+	t->s[len] = '\0';
+	t->len = static_cast<int>(len);
+	t->prec = prec;
+}
+
+#endif

@@ -1,0 +1,213 @@
+/*
+ * The reader of reals: a token's value as strtod gives it, with an exact
+ * fast path for short decimals (Clinger's), and the scans that a caller
+ * that finds the tokens itself reads them with.
+ */
+#ifndef READ_REAL_H
+#define READ_REAL_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "pow10.h"
+#include "text_state.h"
+
+/*
+ * The real number that the whole token s[0..n) spells, into *v: true when
+ * the token converts in full, exactly as strtod(s, &end) with
+ * end == s + n would say, with the same value.  s[n] must be '\0'; a NUL
+ * byte before n makes the token not a number, and so does the empty
+ * token (n == 0).  *v is set only when the result is true.  A plain
+ * decimal (an optional sign, digits with an optional '.', an optional
+ * exponent below 10^4) is read on the fast path when it is 0, or when its
+ * digits, the integer part's leading zeros aside, number at most 19 and
+ * make at most 2^53 and its decimal scale is within 22 of 0: the digits
+ * and the power of ten are then exact doubles, and their product or
+ * quotient is rounded once, as strtod rounds.  Anything else is
+ * strtod's, so values and refusals never differ.  On Windows a token may
+ * hold only digits, signs, '.', and e, E, d or D (msvcrt reads a d
+ * exponent as e): msvcrt's strtod passes over some other bytes.  errno
+ * is not meaningful afterwards.
+ */
+bool read_real(const char *s, size_t n, double *v);
+
+/*
+ * A plain decimal as scan_decimal finds it: an optional sign, then digits
+ * with at most one '.'.  w is the digits' value modulo 2^64; digits
+ * counts them all, frac those after the '.'.
+ */
+struct decimal_scan {
+	uint64_t w;
+	size_t digits, frac;
+	bool neg, point;
+};
+
+/*
+ * Scans the plain decimal at the start of p and returns where it stops:
+ * at the first byte, after the sign, that is neither a digit nor the
+ * first '.'.  The bytes must end with one that stops it, a NUL say.
+ */
+inline const char *
+scan_decimal(const char *p, decimal_scan &d)
+{
+	const char *q, *f;
+	uint64_t c, w = 0;
+
+	d.neg = *p == '-';
+	if (*p == '-' || *p == '+')
+		p++;
+	for (q = p; (c = static_cast<unsigned char>(*p) - uint64_t{'0'}) < 10; p++)
+		w = w * 10 + c;
+	d.point = *p == '.';
+	d.frac = 0;
+	if (d.point) {
+		for (f = ++p; (c = static_cast<unsigned char>(*p) - uint64_t{'0'}) < 10; p++)
+			w = w * 10 + c;
+		d.frac = static_cast<size_t>(p - f);
+	}
+	d.w = w;
+	d.digits = static_cast<size_t>(p - q) - d.point;
+	return p;
+}
+
+/*
+ * The digits of the decimal that scan_decimal read from s into d, less
+ * the integer part's leading zeros: w is exact when they are at most 19.
+ */
+inline size_t
+decimal_sig(const char *s, const decimal_scan &d)
+{
+	size_t z = 0;
+
+	if (*s == '-' || *s == '+')
+		s++;
+	while (s[z] == '0')
+		z++;
+	return d.digits - z;
+}
+
+/*
+ * The exponent at p, just past its 'e' or 'E': an optional sign, then
+ * digits whose value is at most 9999, into *e with its sign.  Returns
+ * the end of it; null when it has no digit or more value, which is
+ * then strtod's to read.  The bytes must end with one that is not a
+ * digit, a NUL say.  The one exponent of the fast path: larger ones
+ * are out of decimal_exact's reach anyway.
+ */
+inline const char *
+scan_exponent(const char *p, long *e)
+{
+	long x = 0, c;
+	bool neg = *p == '-';
+
+	if (*p == '-' || *p == '+')
+		p++;
+	if (static_cast<unsigned char>(*p) - unsigned{'0'} >= 10)
+		return nullptr;
+	for (; (c = static_cast<unsigned char>(*p) - long{'0'}) >= 0 && c < 10; p++)
+		if ((x = x * 10 + c) > 9999)
+			return nullptr;
+	*e = neg ? -x : x;
+	return p;
+}
+
+/*
+ * The value of a decimal with digits w (sig of them, leading zeros aside)
+ * times 10^scale, with the sign neg, into *v, when it is exact on read_real's
+ * fast path (Clinger's): w <= 2^53, sig <= 19, and |scale| <= 22 unless w
+ * is 0.  w and 10^|scale| are then exact doubles, and their product or
+ * quotient is rounded once, as strtod rounds to nearest.  False for any
+ * other; the caller then reads the text with read_real.  Only when
+ * text_plain() is the value strtod's.
+ */
+inline bool
+decimal_exact(uint64_t w, size_t sig, long scale, bool neg, double *v)
+{
+	double d;
+
+	if (sig > 19 || w > uint64_t{1} << 53)
+		return false;
+	d = static_cast<double>(w);
+	if (w != 0) {
+		if (scale < -22 || scale > 22)
+			return false;
+		d = scale >= 0 ? d * text_pow10[scale] : d / text_pow10[-scale];
+	}
+	*v = neg ? -d : d;
+	return true;
+}
+
+/*
+ * decimal_exact of d with scale -frac, for a scan of at most 19 digits
+ * and w <= 2^53: the scale is then within 22, and 0 divided by 10^frac
+ * is 0, so that neither needs a test.
+ */
+inline double
+decimal_fraction(const decimal_scan &d)
+{
+	double x = static_cast<double>(d.w) / text_pow10[d.frac];
+
+	return d.neg ? -x : x;
+}
+
+/*
+ * The value of a whole token that scan_decimal read in full, with a
+ * digit, from its scan d alone: true, with *v set, when it is
+ * read_real's on its fast path.  False: read_real reads the token (and
+ * always for more than 19 digits, which only the text can tell apart).
+ */
+inline bool
+fast_decimal(const decimal_scan &d, double *v)
+{
+	if (!text_plain() || d.digits > 19 || d.w > uint64_t{1} << 53)
+		return false;
+	*v = decimal_fraction(d);
+	return true;
+}
+
+/*
+ * The real number at the start of p, into *v, when it is read_real's on
+ * its fast path from a scan alone: a plain decimal of 1 to 15 digits,
+ * less than 10^15 and so an exact double, with an optional exponent of
+ * value at most 9999 (scan_exponent), whose value decimal_exact gives,
+ * or "inf" after an optional sign.  Returns the end of it, which
+ * read_real's token must end at too; null for any other: read_real then
+ * reads the token.  *v may be set either way.  Only when text_plain()
+ * is the value read_real's.  The bytes are scan_decimal's.  The fields'
+ * short way, with the look-ahead that calls it, pays: callgrind, 200000
+ * cases of bench/side_by_side.sh's typical batch, 776 instructions a
+ * case with it and 1,074 without, which takes 1.11 times as long.
+ */
+inline const char *short_real(const char *p, double *v) __attribute__((always_inline));
+
+inline const char *
+short_real(const char *p, double *v)
+{
+	decimal_scan d;
+	const char *s = scan_decimal(p, d);
+	long e;
+
+	if (d.digits - 1 >= 15) {
+		if (d.digits != 0 || d.point || s[0] != 'i' || s[1] != 'n' || s[2] != 'f')
+			return nullptr;
+		*v = d.neg ? -__builtin_huge_val() : __builtin_huge_val();
+		return s + 3;
+	}
+	if ((*s | 0x20) == 'e') {
+		s = scan_exponent(s + 1, &e);
+		return s != nullptr && decimal_exact(d.w, d.digits, e - static_cast<long>(d.frac), d.neg, v) ?
+		    s : nullptr;
+	}
+	*v = decimal_fraction(d);
+	return s;
+}
+
+/* read_real of such a token s[0..n), with its scan d; s[n] must be '\0'. */
+inline bool
+read_decimal(const char *s, size_t n, const decimal_scan &d, double *v)
+{
+	return fast_decimal(d, v) || read_real(s, n, v);
+}
+
+#endif
