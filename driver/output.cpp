@@ -21,7 +21,8 @@ out_init(out_file &o, int fd, bool own)
 	struct stat st;
 
 	o.fd = fd;
-	o.kept = binary_offset(fd);
+	set_binary(fd);
+	o.kept = file_offset(fd);
 	o.cut_back = own && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && o.kept >= 0;
 	if (o.kept < 0)
 		o.kept = 0;

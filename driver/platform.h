@@ -65,10 +65,12 @@ int close_fd(int fd);
 extern const bool crlf_lines;
 
 /*
- * Puts fd in binary mode, so that the bytes written are the bytes on
- * disk, and returns its offset, or -1 where it has none (a pipe).
+ * Puts fd in binary mode, so that the bytes read and written are the
+ * bytes on disk (a no-op on POSIX).
  */
-int64_t binary_offset(int fd);
+void set_binary(int fd);
+/* The offset of fd, or -1 where it has none (a pipe). */
+int64_t file_offset(int fd);
 
 /* write(2): the bytes written, or -1 with errno set. */
 long write_raw(int fd, const char *p, size_t n);

@@ -91,8 +91,13 @@ close_fd(int fd)
 	return close(fd);
 }
 
+void
+set_binary(int)
+{
+}
+
 int64_t
-binary_offset(int fd)
+file_offset(int fd)
 {
 	return lseek(fd, 0, SEEK_CUR);
 }

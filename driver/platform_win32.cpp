@@ -319,10 +319,15 @@ close_fd(int fd)
 	return _close(fd);
 }
 
-int64_t
-binary_offset(int fd)
+void
+set_binary(int fd)
 {
 	_setmode(fd, _O_BINARY);
+}
+
+int64_t
+file_offset(int fd)
+{
 	return _lseeki64(fd, 0, SEEK_CUR);
 }
 

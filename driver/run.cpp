@@ -280,7 +280,7 @@ run_files(batch_files &f, run_streams &s, const volatile sig_atomic_t *stop)
 	/* Binary: the reader counts the line ends of the bytes themselves. */
 	if (f.in_std) {
 		in = stdin;
-		binary_offset(0);
+		set_binary(0);
 	} else if ((in = fopen(f.inname, "rb")) == nullptr) {
 		if (!*stop)
 			warn_errno(f.msg, f.inname, open_errno(f.inname));
