@@ -4,7 +4,7 @@
 #include <stdio.h>
 
 #include "cos_series.h"
-#include "round_trip.h"
+#include "svg.h"
 #include "mingw_stdio.h"
 
 void
@@ -76,114 +76,6 @@ static const char *const colour[plot_most] = {
 static const char *const dashes[plot_most] = {
 	"none", "10 4", "3 3", "10 3 3 3", "6 6", "14 4 3 4", "2 6", "10 2 2 2 2 2"
 };
-
-struct svg {
-	FILE *fp;
-	int err;	/* errno of the first failed write, or 0 */
-};
-
-static void
-put(svg &w, const char *s)
-{
-	if (w.err != 0)
-		return;
-	errno = 0;
-	if (fputs(s, w.fp) == EOF)
-		w.err = errno != 0 ? errno : EIO;
-}
-
-/*
- * A line of text, made before it is written so that its width is known:
- * the longest, eight case numbers of ten digits, takes some 170 bytes.
- */
-struct text_line {
-	char s[320];
-	int n;
-};
-
-static void
-add(text_line &t, const char *s)
-{
-	while (*s != '\0' && t.n < static_cast<int>(sizeof t.s) - 1)
-		t.s[t.n++] = *s++;
-	t.s[t.n] = '\0';
-}
-
-static void
-add_int(text_line &t, int64_t v)
-{
-	char b[24], *q = b + sizeof b;
-	uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-
-	*--q = '\0';
-	do
-		*--q = static_cast<char>('0' + u % 10);
-	while ((u /= 10) != 0);
-	if (v < 0)
-		*--q = '-';
-	add(t, q);
-}
-
-static void
-add_real(text_line &t, double v)
-{
-	char b[round_trip_max];
-
-	put_round_trip(b, v);
-	add(t, b);
-}
-
-static void
-put_int(svg &w, int64_t v)
-{
-	text_line t = {{0}, 0};
-
-	add_int(t, v);
-	put(w, t.s);
-}
-
-/* A coordinate to a tenth of a pixel, '.' on every build. */
-static void
-put_fix(svg &w, double v)
-{
-	if (!(v > -1e6))
-		v = -1e6;
-	if (v > 1e6)
-		v = 1e6;
-	double s = v * 10;
-	int64_t t = static_cast<int64_t>(s < 0 ? s - 0.5 : s + 0.5);
-	int64_t a = t < 0 ? -t : t;
-
-	if (t < 0)
-		put(w, "-");
-	put_int(w, a / 10);
-	if (a % 10 != 0) {
-		char d[3] = {'.', static_cast<char>('0' + a % 10), '\0'};
-		put(w, d);
-	}
-}
-
-/* Opens an element of the class cls. */
-static void
-put_open(svg &w, const char *tag, const char *cls)
-{
-	put(w, "<");
-	put(w, tag);
-	put(w, " class=\"");
-	put(w, cls);
-	put(w, "\"");
-}
-
-/* Attribute name="coordinate". */
-static void
-put_at(svg &w, const char *name, double v)
-{
-	put(w, " ");
-	put(w, name);
-	put(w, "=\"");
-	put_fix(w, v);
-	put(w, "\"");
-}
 
 static double
 column_x(int64_t terms)
@@ -373,41 +265,6 @@ put_point(svg &w, const scale &s, int style, int64_t column, double e)
 	put_marker(w, style, x, y, pl == on_scale ? 5 : 3, cls[pl]);
 }
 
-/* Opens a text element at (x, y), with more attributes in extra. */
-static void
-put_text_at(svg &w, double x, double y, const char *anchor, const char *extra)
-{
-	put(w, "<text");
-	put_at(w, "x", x);
-	put_at(w, "y", y);
-	put(w, " text-anchor=\"");
-	put(w, anchor);
-	put(w, "\"");
-	put(w, extra);
-	put(w, ">");
-}
-
-static void
-put_text(svg &w, double x, double y, const char *anchor, const char *extra, const char *s)
-{
-	put_text_at(w, x, y, anchor, extra);
-	put(w, s);
-	put(w, "</text>\n");
-}
-
-static void
-put_line(svg &w, double x1, double y1, double x2, double y2, const char *style)
-{
-	put(w, "<line");
-	put_at(w, "x1", x1);
-	put_at(w, "y1", y1);
-	put_at(w, "x2", x2);
-	put_at(w, "y2", y2);
-	put(w, " ");
-	put(w, style);
-	put(w, "/>\n");
-}
-
 /* 10 with its exponent raised; the minus sign is U+2212. */
 static void
 put_power(svg &w, double x, double y, int k)
@@ -433,23 +290,23 @@ put_axes(svg &w, const scale &s)
 	put_at(w, "width", ex - wx);
 	put_at(w, "height", zero_row + 14 - (nan_row - 14));
 	put(w, " fill=\"#EEEEEE\"/>\n");
-	put_line(w, wx, nan_row - 14, wx, zero_row + 14,
+	put_segment(w, wx, nan_row - 14, wx, zero_row + 14,
 	    "class=\"wrap\" stroke=\"#555555\" stroke-width=\"2\" stroke-dasharray=\"6 3\"");
 	put_text(w, wx + 6, top - 44 - 20, "start", " class=\"wrap-label\"",
 	    "from 8 terms on, the factorials wrap in 32 bits \xe2\x86\x92");
 
 	/* Rows at the edges, and the column past the axis. */
-	put_line(w, left, top, right, top, "stroke=\"#888888\" stroke-width=\"1\"");
-	put_line(w, left, bottom, right, bottom, "stroke=\"#888888\" stroke-width=\"1\"");
-	put_line(w, left, top - 4, right, top - 4,
+	put_segment(w, left, top, right, top, "stroke=\"#888888\" stroke-width=\"1\"");
+	put_segment(w, left, bottom, right, bottom, "stroke=\"#888888\" stroke-width=\"1\"");
+	put_segment(w, left, top - 4, right, top - 4,
 	    "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
-	put_line(w, left, bottom + 4, right, bottom + 4,
+	put_segment(w, left, bottom + 4, right, bottom + 4,
 	    "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
 	put_text(w, left - 10, nan_row + 5, "end", " class=\"row\"", "NaN");
 	put_text(w, left - 10, inf_row + 7, "end", " class=\"row\" font-size=\"22\"", "\xe2\x88\x9e");
 	put_text(w, left - 10, zero_row + 5, "end", " class=\"row\"", "0");
 	double bx = column_x(beyond_column) - 0.5 * (right - left) / columns;
-	put_line(w, bx, nan_row - 14, bx, zero_row + 14,
+	put_segment(w, bx, nan_row - 14, bx, zero_row + 14,
 	    "stroke=\"#555555\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
 
 	/* The scale. */
@@ -457,20 +314,20 @@ put_axes(svg &w, const scale &s)
 		double y = decade_y(s, k);
 		if ((k - s.lo) % s.step != 0) {
 			if (s.step <= 2)
-				put_line(w, left - 4, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
+				put_segment(w, left - 4, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
 			continue;
 		}
 		if (k > s.lo && k < s.hi)
-			put_line(w, left, y, right, y, "stroke=\"#DDDDDD\" stroke-width=\"1\"");
-		put_line(w, left - 8, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
+			put_segment(w, left, y, right, y, "stroke=\"#DDDDDD\" stroke-width=\"1\"");
+		put_segment(w, left - 8, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
 		put_power(w, left - 12, y + 6, k);
 	}
-	put_line(w, left, nan_row - 14, left, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
-	put_line(w, left, zero_row + 14, right, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
+	put_segment(w, left, nan_row - 14, left, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
+	put_segment(w, left, zero_row + 14, right, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
 	for (int t = 0; t <= last_sum_terms; t += 2) {
 		double x = column_x(t);
 		char b[4] = {0};
-		put_line(w, x, zero_row + 14, x, zero_row + 22, "stroke=\"#333333\" stroke-width=\"1\"");
+		put_segment(w, x, zero_row + 14, x, zero_row + 22, "stroke=\"#333333\" stroke-width=\"1\"");
 		b[0] = static_cast<char>(t < 10 ? '0' + t : '1');
 		b[1] = static_cast<char>(t < 10 ? '\0' : '0' + t - 10);
 		put_text(w, x, zero_row + 40, "middle", " class=\"xtick\"", b);
@@ -566,56 +423,6 @@ put_result(svg &w, const scale &s, const shown_case &c)
 	put(w, " fill=\"none\" stroke=\"");
 	put(w, colour[c.style]);
 	put(w, "\" stroke-width=\"2.5\"/>\n");
-}
-
-/*
- * The width of t in em, a little above DejaVu Sans's (Verdana's is
- * wider still in its letters, but those lines have room): digits 0.64,
- * capitals 0.72 at most, most small letters 0.62, the narrow ones, the
- * space and the stops 0.28 to 0.41, any other character 0.64.
- */
-static double
-em_width(const text_line &t)
-{
-	double em = 0;
-
-	for (int i = 0; i < t.n; i++) {
-		char c = t.s[i];
-		if ((c & 0xC0) == 0x80)
-			continue;
-		if (c >= 'A' && c <= 'Z')
-			em += 0.72;
-		else if (c == 'i' || c == 'j' || c == 'l' || c == 'f' || c == 't' || c == 'r')
-			em += 0.41;
-		else if (c >= 'a' && c <= 'z')
-			em += c == 'm' || c == 'w' ? 0.98 : 0.62;
-		else if (c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '\'' ||
-		    c == '|' || c == '!' || c == '(' || c == ')')
-			em += 0.4;
-		else
-			em += 0.64;
-	}
-	return em;
-}
-
-/*
- * The line at (x, y), of font size px, squeezed into room pixels when it
- * would be wider, so that no line is cut at the edge of the picture.
- */
-static void
-put_fit(svg &w, double x, double y, const char *cls, int px, double room, const text_line &t)
-{
-	put_open(w, "text", cls);
-	put_at(w, "x", x);
-	put_at(w, "y", y);
-	put_at(w, "font-size", px);
-	if (em_width(t) * px > room) {
-		put_at(w, "textLength", room);
-		put(w, " lengthAdjust=\"spacingAndGlyphs\"");
-	}
-	put(w, ">");
-	put(w, t.s);
-	put(w, "</text>\n");
 }
 
 static void

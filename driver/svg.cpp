@@ -1,0 +1,191 @@
+/*
+ * The bytes of an SVG document: text and numbers written in the same
+ * bytes on every build ('.' always, no locale), and the first failed
+ * write kept for the caller.
+ */
+#include "svg.h"
+
+#include <errno.h>
+#include <stdio.h>
+
+#include "round_trip.h"
+#include "mingw_stdio.h"
+
+void
+put(svg &w, const char *s)
+{
+	if (w.err != 0)
+		return;
+	errno = 0;
+	if (fputs(s, w.fp) == EOF)
+		w.err = errno != 0 ? errno : EIO;
+}
+
+void
+add(text_line &t, const char *s)
+{
+	while (*s != '\0' && t.n < static_cast<int>(sizeof t.s) - 1)
+		t.s[t.n++] = *s++;
+	t.s[t.n] = '\0';
+}
+
+void
+add_int(text_line &t, int64_t v)
+{
+	char b[24], *q = b + sizeof b;
+	uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+
+	*--q = '\0';
+	do
+		*--q = static_cast<char>('0' + u % 10);
+	while ((u /= 10) != 0);
+	if (v < 0)
+		*--q = '-';
+	add(t, q);
+}
+
+void
+add_real(text_line &t, double v)
+{
+	char b[round_trip_max];
+
+	put_round_trip(b, v);
+	add(t, b);
+}
+
+void
+put_int(svg &w, int64_t v)
+{
+	text_line t = {{0}, 0};
+
+	add_int(t, v);
+	put(w, t.s);
+}
+
+/* A coordinate to a tenth of a pixel, '.' on every build. */
+void
+put_fix(svg &w, double v)
+{
+	if (!(v > -1e6))
+		v = -1e6;
+	if (v > 1e6)
+		v = 1e6;
+	double s = v * 10;
+	int64_t t = static_cast<int64_t>(s < 0 ? s - 0.5 : s + 0.5);
+	int64_t a = t < 0 ? -t : t;
+
+	if (t < 0)
+		put(w, "-");
+	put_int(w, a / 10);
+	if (a % 10 != 0) {
+		char d[3] = {'.', static_cast<char>('0' + a % 10), '\0'};
+		put(w, d);
+	}
+}
+
+/* Opens an element of the class cls. */
+void
+put_open(svg &w, const char *tag, const char *cls)
+{
+	put(w, "<");
+	put(w, tag);
+	put(w, " class=\"");
+	put(w, cls);
+	put(w, "\"");
+}
+
+/* Attribute name="coordinate". */
+void
+put_at(svg &w, const char *name, double v)
+{
+	put(w, " ");
+	put(w, name);
+	put(w, "=\"");
+	put_fix(w, v);
+	put(w, "\"");
+}
+
+/* Opens a text element at (x, y), with more attributes in extra. */
+void
+put_text_at(svg &w, double x, double y, const char *anchor, const char *extra)
+{
+	put(w, "<text");
+	put_at(w, "x", x);
+	put_at(w, "y", y);
+	put(w, " text-anchor=\"");
+	put(w, anchor);
+	put(w, "\"");
+	put(w, extra);
+	put(w, ">");
+}
+
+void
+put_text(svg &w, double x, double y, const char *anchor, const char *extra, const char *s)
+{
+	put_text_at(w, x, y, anchor, extra);
+	put(w, s);
+	put(w, "</text>\n");
+}
+
+void
+put_segment(svg &w, double x1, double y1, double x2, double y2, const char *style)
+{
+	put(w, "<line");
+	put_at(w, "x1", x1);
+	put_at(w, "y1", y1);
+	put_at(w, "x2", x2);
+	put_at(w, "y2", y2);
+	put(w, " ");
+	put(w, style);
+	put(w, "/>\n");
+}
+
+/*
+ * The width of t in em, a little above DejaVu Sans's (Verdana's is
+ * wider still in its letters, but those lines have room): digits 0.64,
+ * capitals 0.72 at most, most small letters 0.62, the narrow ones, the
+ * space and the stops 0.28 to 0.41, any other character 0.64.
+ */
+double
+em_width(const text_line &t)
+{
+	double em = 0;
+
+	for (int i = 0; i < t.n; i++) {
+		char c = t.s[i];
+		if ((c & 0xC0) == 0x80)
+			continue;
+		if (c >= 'A' && c <= 'Z')
+			em += 0.72;
+		else if (c == 'i' || c == 'j' || c == 'l' || c == 'f' || c == 't' || c == 'r')
+			em += 0.41;
+		else if (c >= 'a' && c <= 'z')
+			em += c == 'm' || c == 'w' ? 0.98 : 0.62;
+		else if (c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '\'' ||
+		    c == '|' || c == '!' || c == '(' || c == ')')
+			em += 0.4;
+		else
+			em += 0.64;
+	}
+	return em;
+}
+
+/*
+ * The line at (x, y), of font size px, squeezed into room pixels when it
+ * would be wider, so that no line is cut at the edge of the picture.
+ */
+void
+put_fit(svg &w, double x, double y, const char *cls, int px, double room, const text_line &t)
+{
+	put_open(w, "text", cls);
+	put_at(w, "x", x);
+	put_at(w, "y", y);
+	put_at(w, "font-size", px);
+	if (em_width(t) * px > room) {
+		put_at(w, "textLength", room);
+		put(w, " lengthAdjust=\"spacingAndGlyphs\"");
+	}
+	put(w, ">");
+	put(w, t.s);
+	put(w, "</text>\n");
+}

@@ -1,0 +1,56 @@
+/*
+ * A writer of SVG documents for the picture: elements, attributes and
+ * coordinates in the same bytes on every build, and lines of text made
+ * before they are written, so that their width is known.
+ */
+#ifndef SVG_H
+#define SVG_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+struct svg {
+	FILE *fp;
+	int err;	/* errno of the first failed write, or 0 */
+};
+
+/* Writes s, unless a write has failed. */
+void put(svg &w, const char *s);
+void put_int(svg &w, int64_t v);
+/* A coordinate to a tenth of a pixel, clamped to +-10^6; NaN as -10^6. */
+void put_fix(svg &w, double v);
+/* Opens the element tag of the class cls. */
+void put_open(svg &w, const char *tag, const char *cls);
+/* The attribute name="v", v a coordinate. */
+void put_at(svg &w, const char *name, double v);
+/* Opens a text element at (x, y), with more attributes in extra. */
+void put_text_at(svg &w, double x, double y, const char *anchor, const char *extra);
+/* A text element s at (x, y). */
+void put_text(svg &w, double x, double y, const char *anchor, const char *extra,
+    const char *s);
+/* A line from (x1, y1) to (x2, y2), with the attributes style. */
+void put_segment(svg &w, double x1, double y1, double x2, double y2, const char *style);
+
+/*
+ * A line of text, made before it is written so that its width is known:
+ * the longest, eight case numbers of ten digits, takes some 170 bytes.
+ */
+struct text_line {
+	char s[320];
+	int n;
+};
+
+/* Appends s, v, or v in its round-trip digits, as far as t has room. */
+void add(text_line &t, const char *s);
+void add_int(text_line &t, int64_t v);
+void add_real(text_line &t, double v);
+/* The width of t in em, a little above that of the usual sans fonts. */
+double em_width(const text_line &t);
+/*
+ * The text element t at (x, y), of font size px, squeezed into room
+ * pixels when it would be wider.
+ */
+void put_fit(svg &w, double x, double y, const char *cls, int px, double room,
+    const text_line &t);
+
+#endif
