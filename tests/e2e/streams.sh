@@ -926,10 +926,15 @@ progress-slow)
     [[ $shown =~ $re ]]
   }
   # The cases come through a FIFO, one each time the terminal is still.
-  mkfifo cos_input.dat a.fifo
+  # tee keeps every byte the terminal shows in a.tty: a read that times
+  # out can lose the byte it was taking, so fd 4, which the loop reads,
+  # only paces the feed and spots the first progress line.
+  mkfifo cos_input.dat a.fifo a.copy
   "$PTY_RUN" a.fifo "${cmd[@]}" > trace &
   pid=$!
-  exec 4< a.fifo
+  tee a.tty < a.fifo > a.copy &
+  tee_pid=$!
+  exec 4< a.copy
   exec 3> cos_input.dat
   echo 5000 >&3
   fed=0 shown="" seen=""
@@ -947,9 +952,9 @@ progress-slow)
   expect "slow case file: result bytes written before the progress" 0 "${written:-none}"
   batch 5000 | tail -n +$((fed + 2)) >&3
   exec 3>&-
-  printf '%s' "$shown" > a.tty
-  cat <&4 >> a.tty
+  cat <&4 > /dev/null
   exec 4<&-
+  wait "$tee_pid"
   run wait "$pid"
   expect "slow case file: exit status" 0 "$status"
   lines 5000 > want
@@ -964,10 +969,12 @@ progress-slow)
   # batch's end has erased the progress.  Both must leave it erased.
   rm -f cos_input.dat cos_output.dat
   batch 4000 | sed '3001s/.*/7 0 0/' > cos_input.dat
-  mkfifo cos_output.dat b.fifo
+  mkfifo cos_output.dat b.fifo b.copy
   "$PTY_RUN" b.fifo "${cmd[@]}" > trace &
   pid=$!
-  exec 4< b.fifo
+  tee b.tty < b.fifo > b.copy &
+  tee_pid=$!
+  exec 4< b.copy
   exec 6< cos_output.dat
   got=0 shown="" seen=""
   while :; do
@@ -982,9 +989,9 @@ progress-slow)
     failures=$((failures + 1))
   fi
   exec 6<&-
-  printf '%s' "$shown" > b.tty
-  cat <&4 >> b.tty
+  cat <&4 > /dev/null
   exec 4<&-
+  wait "$tee_pid"
   run wait "$pid"
   expect "slow result file: exit status" 1 "$status"
   expect "slow result file: result lines" 3999 "$got"
