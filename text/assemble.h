@@ -137,6 +137,14 @@ struct any_conv {
 	}
 };
 
+/* The precision of conversion j, for its writer. */
+inline int
+conv_prec(const line_format &lf, int j)
+{
+	return lf.prec[j];
+}
+
+#if NUMBER_TEXT_FAST
 /*
  * Pieces at hand in a local, for a loop whose stores through char
  * pointers the compiler must otherwise take to alias the format's, and
@@ -159,13 +167,6 @@ put_piece(char *p, const held_pieces<N> &h, int j)
 	return p + h.len[j];
 }
 
-/* The precision of conversion j, for its writer. */
-inline int
-conv_prec(const line_format &lf, int j)
-{
-	return lf.prec[j];
-}
-
 /* Held pieces serve writers of a precision of their own. */
 template <int N>
 inline int
@@ -173,6 +174,7 @@ conv_prec(const held_pieces<N> &, int)
 {
 	return any_prec;
 }
+#endif
 
 /*
  * The line of format f (a line_format, or held pieces) from piece j on,

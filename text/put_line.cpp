@@ -97,15 +97,27 @@ put_line_args(char *buf, size_t size, const line_format &lf, const line_arg *a, 
  * than the longest that the line can be, and otherwise by put_line_args.
  */
 template <class... C>
+static NOINLINE int
+put_slow(char *buf, size_t size, const line_format &lf, size_t max, C... c)
+{
+	const line_arg a[sizeof...(C) + 1] = {c.arg()...};
+
+	return put_line_args(buf, size, lf, a, max);
+}
+
+/*
+ * The values' array for put_line_args is put_slow's: in the caller, its
+ * stack guard cost each fast line 9 instructions (callgrind, put_line
+ * of the trace's "-------------\n": 15 without it, 24 with).
+ */
+template <class... C>
 static inline int
 put_fast(char *buf, size_t size, const line_format &lf, const C &...c)
 {
 	size_t max = static_cast<size_t>(lf.fast_max);
 
-	if (!lf.short_pieces || size < max + 16) {
-		const line_arg a[sizeof...(C) + 1] = {c.arg()...};
-		return put_line_args(buf, size, lf, a, max);
-	}
+	if (!lf.short_pieces || size < max + 16)
+		return put_slow(buf, size, lf, max, c...);
 	return finish(buf, assemble<true>(buf, lf, 0, c...));
 }
 
