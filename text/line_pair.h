@@ -47,8 +47,8 @@ int put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_
  * state without that way, and for a pair of other formats than two of
  * 6 decimals: the caller then puts the next pair with put_line_pair.
  * The runs pay: callgrind, 200000 cases of bench/side_by_side.sh's
- * batches, 776 instructions a typical case and 2,391 a trace-heavy one
- * with them, 1,028 and 4,706 without, which takes 1.12 and 1.58 times
+ * batches, 785 instructions a typical case and 2,430 a trace-heavy one
+ * with them, 1,003 and 4,489 without, which takes 1.07 and 1.57 times
  * as long.
  */
 int put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int n,

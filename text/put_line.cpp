@@ -163,8 +163,8 @@ put_dff(char *buf, size_t size, const line_format &lf, int i, double a, double b
  * fits in text_line_max bytes, and its scratch too when the writers
  * take it, so that when they do not, put_dff makes the same bytes with
  * that size; any other line is put_dff's.  It pays: callgrind, 200000
- * cases of bench/side_by_side.sh's typical batch, 776 instructions a
- * case with it and 833 without, and some 2 % more time without.
+ * cases of bench/side_by_side.sh's typical batch, 785 instructions a
+ * case with it and 824 without, and some 2-3 % more time without.
  */
 int
 put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b)
