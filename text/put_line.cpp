@@ -92,9 +92,10 @@ put_line_args(char *buf, size_t size, const line_format &lf, const line_arg *a, 
 }
 
 /*
- * Each put_line makes its line in buf by moves of 16 bytes when its
- * pieces and texts are that short and buf has room for 16 more bytes
- * than the longest that the line can be, and otherwise by put_line_args.
+ * The values c for put_line_args, of at most max bytes.  Their array is
+ * made here, out of line: in put_fast, its stack guard cost each fast
+ * line 9 instructions (callgrind, put_line of the trace's
+ * "-------------\n": 15 without it, 24 with).
  */
 template <class... C>
 static NOINLINE int
@@ -106,9 +107,10 @@ put_slow(char *buf, size_t size, const line_format &lf, size_t max, C... c)
 }
 
 /*
- * The values' array for put_line_args is put_slow's: in the caller, its
- * stack guard cost each fast line 9 instructions (callgrind, put_line
- * of the trace's "-------------\n": 15 without it, 24 with).
+ * Each put_line makes its line in buf by moves of 16 bytes when its
+ * pieces and texts are that short and buf has room for 16 more bytes
+ * than the longest that the line can be, and otherwise by put_line_args.
+ * put_fast is that choice for the values of the fast path's writers.
  */
 template <class... C>
 static inline int
