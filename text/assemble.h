@@ -60,37 +60,25 @@ struct text_conv {
 };
 
 #if NUMBER_TEXT_FAST
-/* A %f's value, for fast_value's v; of precision P when not any_prec. */
-template <int P>
+/*
+ * A %f's value, of precision P when not any_prec: for put_fixed, v is
+ * fast_value's; for the leaf writer (fixed_text<true>), any v, and null
+ * for the texts that need a call.
+ */
+template <bool leaf, int P>
 struct fixed_conv {
 	double v;
-	static constexpr bool may_fail = false;
+	static constexpr bool may_fail = leaf;
 	template <bool fast>
 	__attribute__((always_inline)) char *
 	put(char *p, int prec) const
 	{
-		return put_fixed(p, v, prec_of<P>(prec));
+		return leaf ? fixed_text<true, P>(p, v, prec) : put_fixed(p, v, prec_of<P>(prec));
 	}
 	line_arg
 	arg() const
 	{
 		return line_arg{0, v, nullptr};
-	}
-};
-
-/*
- * A %f's value for the leaf writer, of precision P: any v, and null for
- * the texts that need a call (fixed_text<true>).
- */
-template <int P>
-struct leaf_fixed_conv {
-	double v;
-	static constexpr bool may_fail = true;
-	template <bool fast>
-	__attribute__((always_inline)) char *
-	put(char *p, int prec) const
-	{
-		return fixed_text<true, P>(p, v, prec);
 	}
 };
 #endif
@@ -130,7 +118,7 @@ struct any_conv {
 #if NUMBER_TEXT_FAST
 		if (prec < 0)
 			return int_conv{a.i}.put<fast>(p, prec);
-		return fixed_conv<any_prec>{a.v}.put<fast>(p, prec);
+		return fixed_conv<false, any_prec>{a.v}.put<fast>(p, prec);
 #else
 		return p;
 #endif

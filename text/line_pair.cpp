@@ -83,7 +83,7 @@ put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int
 	if (t->prec == lp.prec && plen <= 16 && text_plain()) {
 		const held_pieces<2> h = pair_pieces(*lp.lf0, *lp.lf1);
 		for (; j < n && static_cast<size_t>(end - p) >= room && plen <= 16; j++) {
-			char *s, *se, *e = assemble<true>(p, h, 0, kept(leaf_fixed_conv<6>{v[j]}, &s, &se),
+			char *s, *se, *e = assemble<true>(p, h, 0, kept(fixed_conv<true, 6>{v[j]}, &s, &se),
 			    text_conv{prev, plen});
 			if (e == nullptr)
 				break;

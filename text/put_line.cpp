@@ -138,7 +138,7 @@ put_line(char *buf, size_t size, const line_format &lf, double v)
 		return -1;
 #if NUMBER_TEXT_FAST
 	if (text_plain() && fast_value(v))
-		return put_fast(buf, size, lf, fixed_conv<any_prec>{v});
+		return put_fast(buf, size, lf, fixed_conv<false, any_prec>{v});
 #endif
 	return library_line(buf, size, lf.fmt, v);
 }
@@ -151,8 +151,8 @@ put_dff(char *buf, size_t size, const line_format &lf, int i, double a, double b
 		return -1;
 #if NUMBER_TEXT_FAST
 	if (text_plain() && fast_value(a) && fast_value(b))
-		return put_fast(buf, size, lf, int_conv{i}, fixed_conv<any_prec>{a},
-		    fixed_conv<any_prec>{b});
+		return put_fast(buf, size, lf, int_conv{i}, fixed_conv<false, any_prec>{a},
+		    fixed_conv<false, any_prec>{b});
 #endif
 	return library_line(buf, size, lf.fmt, i, a, b);
 }
@@ -173,8 +173,8 @@ put_line(char *buf, size_t size, const line_format &lf, int i, double a, double 
 {
 #if NUMBER_TEXT_FAST
 	if (lf.result_shape && size >= text_line_max && text_plain()) {
-		char *e = assemble<true>(buf, lf, 0, int_conv{i}, leaf_fixed_conv<3>{a},
-		    leaf_fixed_conv<12>{b});
+		char *e = assemble<true>(buf, lf, 0, int_conv{i}, fixed_conv<true, 3>{a},
+		    fixed_conv<true, 12>{b});
 		if (e == nullptr)
 			return put_dff(buf, text_line_max, lf, i, a, b);
 		return static_cast<int>(e - buf);
@@ -231,8 +231,9 @@ put_line_keep(char *buf, size_t size, const line_format &lf, double v, number_te
 	size_t max = static_cast<size_t>(lf.fast_max);
 
 	if (lf.short_prec >= 0 && size >= max + 32 && text_plain() && fast_value(v)) {
-		char *s, *se;
-		int n = finish(buf, assemble<true>(buf, lf, 0, kept(fixed_conv<any_prec>{v}, &s, &se)));
+		char *s, *se, *e = assemble<true>(buf, lf, 0,
+		    kept(fixed_conv<false, any_prec>{v}, &s, &se));
+		int n = finish(buf, e);
 		keep_text(t, s, static_cast<size_t>(se - s), lf.short_prec);
 		return n;
 	}
