@@ -128,7 +128,9 @@ put_u32(char *p, uint32_t u)
 	return u < 100000000 ? put_u32_pairs(p, u, 3) : put_u32_pairs(p, u, 4);
 }
 
-/* v in decimal, as "%d" prints it, INT_MIN included; at most 11 bytes. */
+/* v in decimal, as "%d" prints it, INT_MIN included; at most 11 bytes.  Inline as put_u32. */
+inline char *put_int(char *p, int v) __attribute__((always_inline));
+
 inline char *
 put_int(char *p, int v)
 {

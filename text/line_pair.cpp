@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "assemble.h"
 #include "fixed.h"
 #include "text_state.h"
 
@@ -9,7 +10,6 @@ line_pair
 line_pair_of(const line_format &lf0, const line_format &lf1)
 {
 	line_pair lp;
-	size_t n0 = lf0.at[1], n1 = lf0.at[2] - n0, n2 = lf1.at[1], n3 = lf1.at[2] - n2;
 
 	memset(&lp, 0, sizeof lp);
 	lp.lf0 = &lf0;
@@ -19,18 +19,11 @@ line_pair_of(const line_format &lf0, const line_format &lf1)
 	 * The short way is the trace's: 6 decimals in both lines, so that
 	 * a first line's text serves as the next pair's second.
 	 */
-	if (lf0.short_prec != 6 || lf1.short_prec != 6 || n1 + n2 > 16)
+	if (lf0.short_prec != 6 || lf1.short_prec != 6 || lf0.len[1] + lf1.len[0] > 16)
 		return lp;
 	lp.prec = 6;
-	lp.len[0] = static_cast<unsigned char>(n0);
-	lp.len[1] = static_cast<unsigned char>(n1 + n2);
-	lp.len[2] = static_cast<unsigned char>(n3);
-	memcpy(lp.piece[0], lf0.text, n0);
-	memcpy(lp.piece[1], lf0.text + n0, n1);
-	memcpy(lp.piece[1] + n1, lf1.text, n2);
-	memcpy(lp.piece[2], lf1.text + n2, n3);
 	/* The first line at its longest, the second with 16 bytes of text, 16 of scratch. */
-	lp.fast_room = static_cast<size_t>(lf0.fast_max) + n2 + n3 + 32;
+	lp.fast_room = static_cast<size_t>(lf0.fast_max) + lf1.len[0] + lf1.len[1] + 32;
 	return lp;
 }
 
@@ -47,6 +40,28 @@ put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text
 		return -1;
 	return n0 + n1;
 }
+
+#if NUMBER_TEXT_FAST
+/*
+ * A pair as one line of two conversions: the first format's text before
+ * its %f, then its text after it with the second's before its %f, then
+ * the second's after it, each at most 16 bytes when the pair has a
+ * short way.
+ */
+static held_pieces<2>
+pair_pieces(const line_format &lf0, const line_format &lf1)
+{
+	held_pieces<2> h;
+
+	put_piece<true>(h.text, lf0, 0);
+	put_piece<true>(put_piece<true>(h.text + 16, lf0, 1), lf1, 0);
+	put_piece<true>(h.text + 32, lf1, 1);
+	h.len[0] = lf0.len[0];
+	h.len[1] = static_cast<size_t>(lf0.len[1] + lf1.len[0]);
+	h.len[2] = lf1.len[1];
+	return h;
+}
+#endif
 
 int
 put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int n,
@@ -66,30 +81,15 @@ put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int
 	 * longer than 16 bytes ends the run, after its pair.
 	 */
 	if (t->prec == lp.prec && plen <= 16 && text_plain()) {
-		/* The pieces in locals: the stores through p may alias lp. */
-		char piece[3][16];
-		const size_t l0 = lp.len[0], l1 = lp.len[1], l2 = lp.len[2];
-		memcpy(piece, lp.piece, sizeof piece);
+		const held_pieces<2> h = pair_pieces(*lp.lf0, *lp.lf1);
 		for (; j < n && static_cast<size_t>(end - p) >= room && plen <= 16; j++) {
-			memcpy(p, piece[0], 16);
-			char *s = p + l0, *e = fixed_text<true, 6>(s, v[j], 6);
+			char *s, *se, *e = assemble<true>(p, h, 0, kept(fixed_conv<true, 6>{v[j]}, &s, &se),
+			    text_conv{prev, plen});
 			if (e == nullptr)
 				break;
-			size_t len = static_cast<size_t>(e - s);
-			memcpy(e, piece[1], 16);
-			e += l1;
-			/*
-			 * prev may lie fewer than 16 bytes back, when the
-			 * pieces are short ("%lf" and "%lf", with "inf"): a
-			 * move of a constant 16 reads them all before it
-			 * writes, and costs what the copy did.
-			 */
-			memmove(e, prev, 16);
-			e += plen;
-			memcpy(e, piece[2], 16);
-			p = e + l2;
 			prev = last = s;
-			plen = len;
+			plen = static_cast<size_t>(se - s);
+			p = e;
 		}
 		if (p < end)
 			*p = '\0';

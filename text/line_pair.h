@@ -14,16 +14,15 @@
  * pair: the first line with a value, whose text is kept, the second with
  * a text.  Made once, like a line_format, from the two, which it refers
  * to and which must outlive it.  When both are short and of 6 decimals,
- * the pair is three pieces of at most 16 bytes: the first format's text
- * before its %f, then its text after it with the second's before its
- * %f, then the second's after it.
+ * and the first's text after its %f and the second's before it take 16
+ * bytes at most, a run of pairs puts each as one line of three pieces,
+ * made from the formats' own, the second %f with the text of the first
+ * line before it.
  */
 struct line_pair {
 	const line_format *lf0, *lf1;
 	signed char prec;	/* both lines' precision, 6, on the short way; -2: none */
-	unsigned char len[3];	/* the pieces' lengths */
 	size_t fast_room;	/* the room the short way needs */
-	char piece[3][16];
 };
 
 line_pair line_pair_of(const line_format &lf0, const line_format &lf1);
@@ -48,8 +47,8 @@ int put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_
  * state without that way, and for a pair of other formats than two of
  * 6 decimals: the caller then puts the next pair with put_line_pair.
  * The runs pay: callgrind, 200000 cases of bench/side_by_side.sh's
- * batches, 776 instructions a typical case and 2,391 a trace-heavy one
- * with them, 1,028 and 4,706 without, which takes 1.12 and 1.58 times
+ * batches, 785 instructions a typical case and 2,430 a trace-heavy one
+ * with them, 1,003 and 4,489 without, which takes 1.07 and 1.57 times
  * as long.
  */
 int put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int n,

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "assemble.h"
 #include "fixed.h"
 #include "printf_like.h"
 #include "text_state.h"
@@ -40,27 +41,37 @@ library_line(char *buf, size_t size, const char *fmt, ...)
 	return n;
 }
 
+/* The line ending at e, in buf: its NUL put, and its length. */
+static inline int
+finish(char *buf, char *e)
+{
+	*e = '\0';
+	return static_cast<int>(e - buf);
+}
+
 /*
  * lf's line with the values a at p, which has room for it and a NUL,
  * each byte moved exactly; returns the end, where it put the NUL.
  * Without the fast path every value is a text.
  */
 static char *
-assemble(char *p, const line_format &lf, const line_arg *a)
+assemble_args(char *p, const line_format &lf, const line_arg *a)
 {
-	for (int j = 0; j < lf.nconv; j++) {
-		p = put_piece<false>(p, lf, j);
-		if (a[j].t != nullptr) {
-			size_t len = static_cast<size_t>(a[j].t->len);
-			memcpy(p, a[j].t->s, len);
-			p += len;
-		}
-#if NUMBER_TEXT_FAST
-		else
-			p = lf.prec[j] < 0 ? put_int(p, a[j].i) : put_fixed(p, a[j].v, lf.prec[j]);
-#endif
+	static_assert(line_conv_max == 3, "a way for each count of conversions");
+	switch (lf.nconv) {
+	case 0:
+		p = assemble<false>(p, lf, 0);
+		break;
+	case 1:
+		p = assemble<false>(p, lf, 0, any_conv{a[0]});
+		break;
+	case 2:
+		p = assemble<false>(p, lf, 0, any_conv{a[0]}, any_conv{a[1]});
+		break;
+	default:
+		p = assemble<false>(p, lf, 0, any_conv{a[0]}, any_conv{a[1]}, any_conv{a[2]});
+		break;
 	}
-	p = put_piece<false>(p, lf, lf.nconv);
 	*p = '\0';
 	return p;
 }
@@ -76,26 +87,48 @@ put_line_args(char *buf, size_t size, const line_format &lf, const line_arg *a, 
 	char line[text_line_max];
 
 	if (size > max)
-		return static_cast<int>(assemble(buf, lf, a) - buf);
-	return cut(buf, size, line, static_cast<int>(assemble(line, lf, a) - line));
+		return static_cast<int>(assemble_args(buf, lf, a) - buf);
+	return cut(buf, size, line, static_cast<int>(assemble_args(line, lf, a) - line));
+}
+
+/*
+ * The values c for put_line_args, of at most max bytes.  Their array is
+ * made here, out of line: in put_fast, its stack guard cost each fast
+ * line 9 instructions (callgrind, put_line of the trace's
+ * "-------------\n": 15 without it, 24 with).
+ */
+template <class... C>
+static NOINLINE int
+put_slow(char *buf, size_t size, const line_format &lf, size_t max, C... c)
+{
+	const line_arg a[sizeof...(C) + 1] = {c.arg()...};
+
+	return put_line_args(buf, size, lf, a, max);
 }
 
 /*
  * Each put_line makes its line in buf by moves of 16 bytes when its
  * pieces and texts are that short and buf has room for 16 more bytes
  * than the longest that the line can be, and otherwise by put_line_args.
+ * put_fast is that choice for the values of the fast path's writers.
  */
+template <class... C>
+static inline int
+put_fast(char *buf, size_t size, const line_format &lf, const C &...c)
+{
+	size_t max = static_cast<size_t>(lf.fast_max);
+
+	if (!lf.short_pieces || size < max + 16)
+		return put_slow(buf, size, lf, max, c...);
+	return finish(buf, assemble<true>(buf, lf, 0, c...));
+}
+
 int
 put_line(char *buf, size_t size, const line_format &lf)
 {
 	if (lf.sig != sig_none)
 		return -1;
-	size_t n = lf.at[1];
-	if (!lf.short_pieces || size < n + 16)
-		return put_line_args(buf, size, lf, nullptr, n);
-	memcpy(buf, lf.text, 16);
-	buf[n] = '\0';
-	return static_cast<int>(n);
+	return put_fast(buf, size, lf);
 }
 
 int
@@ -104,18 +137,8 @@ put_line(char *buf, size_t size, const line_format &lf, double v)
 	if (lf.sig != sig_f)
 		return -1;
 #if NUMBER_TEXT_FAST
-	if (text_plain() && fast_value(v)) {
-		size_t max = static_cast<size_t>(lf.fast_max);
-		if (!lf.short_pieces || size < max + 16) {
-			line_arg a = {0, v, nullptr};
-			return put_line_args(buf, size, lf, &a, max);
-		}
-		char *e = put_piece<true>(buf, lf, 0);
-		e = put_fixed(e, v, lf.prec[0]);
-		e = put_piece<true>(e, lf, 1);
-		*e = '\0';
-		return static_cast<int>(e - buf);
-	}
+	if (text_plain() && fast_value(v))
+		return put_fast(buf, size, lf, fixed_conv<false, any_prec>{v});
 #endif
 	return library_line(buf, size, lf.fmt, v);
 }
@@ -127,22 +150,9 @@ put_dff(char *buf, size_t size, const line_format &lf, int i, double a, double b
 	if (lf.sig != sig_dff)
 		return -1;
 #if NUMBER_TEXT_FAST
-	if (text_plain() && fast_value(a) && fast_value(b)) {
-		size_t max = static_cast<size_t>(lf.fast_max);
-		if (!lf.short_pieces || size < max + 16) {
-			line_arg args[3] = {{i, 0.0, nullptr}, {0, a, nullptr}, {0, b, nullptr}};
-			return put_line_args(buf, size, lf, args, max);
-		}
-		char *e = put_piece<true>(buf, lf, 0);
-		e = put_int(e, i);
-		e = put_piece<true>(e, lf, 1);
-		e = put_fixed(e, a, lf.prec[1]);
-		e = put_piece<true>(e, lf, 2);
-		e = put_fixed(e, b, lf.prec[2]);
-		e = put_piece<true>(e, lf, 3);
-		*e = '\0';
-		return static_cast<int>(e - buf);
-	}
+	if (text_plain() && fast_value(a) && fast_value(b))
+		return put_fast(buf, size, lf, int_conv{i}, fixed_conv<false, any_prec>{a},
+		    fixed_conv<false, any_prec>{b});
 #endif
 	return library_line(buf, size, lf.fmt, i, a, b);
 }
@@ -155,23 +165,19 @@ put_dff(char *buf, size_t size, const line_format &lf, int i, double a, double b
  * fits in text_line_max bytes, and its scratch too when the writers
  * take it, so that when they do not, put_dff makes the same bytes with
  * that size; any other line is put_dff's.  It pays: callgrind, 200000
- * cases of bench/side_by_side.sh's typical batch, 776 instructions a
- * case with it and 833 without, and some 2 % more time without.
+ * cases of bench/side_by_side.sh's typical batch, 785 instructions a
+ * case with it and 824 without, and some 2-3 % more time without.
  */
 int
 put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b)
 {
 #if NUMBER_TEXT_FAST
 	if (lf.result_shape && size >= text_line_max && text_plain()) {
-		char *e = put_piece<true>(buf, lf, 0);
-		e = put_int(e, i);
-		e = fixed_text<true, 3>(put_piece<true>(e, lf, 1), a, 3);
+		char *e = assemble<true>(buf, lf, 0, int_conv{i}, fixed_conv<true, 3>{a},
+		    fixed_conv<true, 12>{b});
 		if (e == nullptr)
 			return put_dff(buf, text_line_max, lf, i, a, b);
-		e = fixed_text<true, 12>(put_piece<true>(e, lf, 2), b, 12);
-		if (e == nullptr)
-			return put_dff(buf, text_line_max, lf, i, a, b);
-		return static_cast<int>(put_piece<true>(e, lf, 3) - buf);
+		return static_cast<int>(e - buf);
 	}
 #endif
 	return put_dff(buf, size, lf, i, a, b);
@@ -207,7 +213,7 @@ number_text_of(number_text &t, double v, int prec)
 int
 put_line(char *buf, size_t size, const line_format &lf, const number_text &t)
 {
-	size_t n0 = lf.at[1], len = static_cast<size_t>(t.len), n = lf.at[2] + len;
+	size_t len = static_cast<size_t>(t.len), n = lf.at[2] + len;
 
 	if (t.prec != lf.short_prec || len > 16 || size < n + 16) {
 		if (lf.sig != sig_f || t.prec != lf.prec[0] || t.len < 0)
@@ -215,11 +221,7 @@ put_line(char *buf, size_t size, const line_format &lf, const number_text &t)
 		line_arg a = {0, 0.0, &t};
 		return put_line_args(buf, size, lf, &a, n);
 	}
-	memcpy(buf, lf.text, 16);
-	memcpy(buf + n0, t.s, 16);
-	memcpy(buf + n0 + len, lf.text + n0, 16);
-	buf[n] = '\0';
-	return static_cast<int>(n);
+	return finish(buf, assemble<true>(buf, lf, 0, text_conv{t.s, len}));
 }
 
 int
@@ -229,12 +231,11 @@ put_line_keep(char *buf, size_t size, const line_format &lf, double v, number_te
 	size_t max = static_cast<size_t>(lf.fast_max);
 
 	if (lf.short_prec >= 0 && size >= max + 32 && text_plain() && fast_value(v)) {
-		char *s = put_piece<true>(buf, lf, 0), *e = put_fixed(s, v, lf.short_prec);
-		size_t len = static_cast<size_t>(e - s);
-		e = put_piece<true>(e, lf, 1);
-		*e = '\0';
-		keep_text(t, s, len, lf.short_prec);
-		return static_cast<int>(e - buf);
+		char *s, *se, *e = assemble<true>(buf, lf, 0,
+		    kept(fixed_conv<false, any_prec>{v}, &s, &se));
+		int n = finish(buf, e);
+		keep_text(t, s, static_cast<size_t>(se - s), lf.short_prec);
+		return n;
 	}
 #endif
 	if (lf.sig != sig_f) {
