@@ -296,20 +296,8 @@ TEST(FormatLine, Truncation)
 TEST(FormatLine, RoundingModes)
 {
 	Values gen(7);
-	for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-		ASSERT_EQ(std::fesetround(mode), 0);
-		text_begin_batch();
-		for (int i = 0; i < 2000; i++) {
-			auto r = same_lines(gen.any_int(), gen.tie(3), gen.mixed());
-			if (!r) {
-				std::fesetround(FE_TONEAREST);
-				text_begin_batch();
-				FAIL() << "rounding mode " << mode << ": " << r.message();
-			}
-		}
-		std::fesetround(FE_TONEAREST);
-		text_begin_batch();
-	}
+	EXPECT_TRUE(in_other_rounding_modes(
+	    [&] { return same_lines(gen.any_int(), gen.tie(3), gen.mixed()); }));
 }
 
 

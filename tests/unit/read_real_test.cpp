@@ -396,20 +396,9 @@ TEST(ReadReal, Extremes)
 TEST(ReadReal, RoundingModes)
 {
 	Tokens gen(17);
-	for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-		ASSERT_EQ(std::fesetround(mode), 0);
-		text_begin_batch();
-		for (int i = 0; i < 2000; i++) {
-			auto r = same_reading(gen.digits(1 + static_cast<std::size_t>(gen.rng()() % 30)));
-			if (!r) {
-				std::fesetround(FE_TONEAREST);
-				text_begin_batch();
-				FAIL() << "rounding mode " << mode << ": " << r.message();
-			}
-		}
-		std::fesetround(FE_TONEAREST);
-		text_begin_batch();
-	}
+	EXPECT_TRUE(in_other_rounding_modes([&] {
+		return same_reading(gen.digits(1 + static_cast<std::size_t>(gen.rng()() % 30)));
+	}));
 }
 
 // short_real on a token followed by a space and the reader's NULs: when

@@ -458,4 +458,31 @@ cut_at_sizes(const std::string &want, Put put, int k, std::mt19937_64 &rng)
 	return ::testing::AssertionSuccess();
 }
 
+// check() in each rounding mode but the nearest, 2000 times each, with
+// the text's state looked at anew in each mode: the first failure, with
+// its mode.  Rounding to nearest is set again before it returns.
+template <typename Check>
+::testing::AssertionResult
+in_other_rounding_modes(Check check)
+{
+	::testing::AssertionResult r = ::testing::AssertionSuccess();
+
+	for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+		if (std::fesetround(mode) != 0) {
+			r = ::testing::AssertionFailure() << "fesetround(" << mode << ") failed";
+			break;
+		}
+		text_begin_batch();
+		for (int i = 0; i < 2000 && r; i++)
+			if (auto c = check(); !c)
+				r = ::testing::AssertionFailure() << "rounding mode " << mode << ": "
+				    << c.message();
+		if (!r)
+			break;
+	}
+	std::fesetround(FE_TONEAREST);
+	text_begin_batch();
+	return r;
+}
+
 #endif
