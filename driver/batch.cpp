@@ -144,13 +144,14 @@ study_case(batch_files &f, int32_t case_no, const case_fields &c, int terms,
     double result)
 {
 	case_outcome oc;
+	int32_t n = term_count(c.param);
 
 	oc.case_no = case_no;
 	oc.type = c.type;
 	oc.x = c.x;
 	oc.parameter = c.param;
 	oc.evaluated = c.type == 1 || c.type == 2;
-	oc.terms = c.type == 1 ? 2 + int64_t{term_count(c.param) > 0 ? term_count(c.param) : 0} : terms;
+	oc.terms = c.type == 1 ? 2 + int64_t{n > 0 ? n : 0} : terms;
 	oc.result = result;
 	if (f.report != nullptr)
 		report_case(*f.report, oc);

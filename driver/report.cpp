@@ -21,16 +21,6 @@ put_text(char *p, const char *s)
 	return p + n;
 }
 
-static char *
-put_int(char *p, int64_t v)
-{
-	if (v < 0) {
-		*p++ = '-';
-		return put_decimal(p, static_cast<uint64_t>(-(v + 1)) + 1);
-	}
-	return put_decimal(p, static_cast<uint64_t>(v));
-}
-
 /* ",v", v in its fewest round-trip digits. */
 static char *
 put_real(char *p, double v)
@@ -56,7 +46,7 @@ report_row(char *buf, const case_outcome &c)
 		double cs = __builtin_cos(c.x);
 		*p++ = ',';
 		if (c.terms >= 0)
-			p = put_int(p, c.terms);
+			p = put_decimal(p, static_cast<uint64_t>(c.terms));
 		p = put_real(p, c.result);
 		p = put_real(p, cs);
 		p = put_real(p, c.result - cs);
