@@ -1,16 +1,10 @@
-#include "case_look.h"
+#include "case_reader.h"
 
 #include <errno.h>
 #include <string.h>
 
+#include "case_bytes.h"
 #include "platform.h"
-
-const unsigned char case_class[256] = {
-	0, 0, 0, 0, 0, 0, 0, 0, 0, space_class, space_class | newline_class,
-	space_class, space_class, space_class | newline_class, 0, 0,
-	0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-	space_class,
-};
 
 /*
  * Up to n bytes of fp, as read(2) gives them.  A stream without a

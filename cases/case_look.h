@@ -1,6 +1,6 @@
 /*
- * The look-ahead of the case reader, for the reader and the fields of a
- * case alone: the tokens that lie whole in the bytes read, taken where
+ * The look-ahead of the case reader, for the fields of a case alone:
+ * the tokens that lie whole in the bytes read, taken where
  * they lie, with no call.  Any other token is read_token's.
  */
 #ifndef CASE_LOOK_H
@@ -9,40 +9,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "case_bytes.h"
 #include "case_reader.h"
 #include "number_text.h"
-
-/*
- * Each byte's class: space_class for white space in the C locale (HT,
- * LF, VT, FF, CR, space), and newline_class too for LF and CR.
- */
-enum { space_class = 1, newline_class = 2 };
-extern const unsigned char case_class[256];
-
-/* newline_class is a class's top bit: a class over it is 1 for CR and LF, else 0. */
-static_assert(space_class < newline_class, "newline_class is the top bit of a class");
-
-inline unsigned
-case_newline(int c)
-{
-	return case_class[c] / newline_class;
-}
-
-inline bool
-case_space(int c)
-{
-	return case_class[c] & space_class;
-}
-
-/*
- * 1 when the white-space byte c, after the byte last, ends a line: LF,
- * CR, or CR LF once.
- */
-inline unsigned
-ends_line(int c, int last)
-{
-	return c == '\r' || (c == '\n' && last != '\r');
-}
 
 /*
  * A look at the tokens that lie in the bytes read, without moving the
