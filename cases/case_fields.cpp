@@ -3,7 +3,7 @@
 #include <stdarg.h>
 #include <string.h>
 
-#include "case_look.h"
+#include "field_rule.h"
 #include "number_text.h"
 #include "printf_like.h"
 
@@ -42,37 +42,10 @@ refuse(const case_reader &r, char *buf, const char *why, ...)
 	return buf;
 }
 
-/* The token as read_scanned found it: its scan, and whether that is all of it. */
-struct token {
-	decimal_scan d;
-	bool plain;
-};
-
-/* What int_of makes of a token. */
-enum int_verdict { int_ok, int_not, int_range };
-
-/*
- * A decimal integer in the 32-bit range: an optional sign, then digits,
- * from the scan of the token tok.  Leading zeros aside, more than 10
- * digits are out of range, and 10 or fewer are w exactly.
- */
-static int_verdict
-int_of(const char *tok, const token &t, int32_t &v)
-{
-	uint64_t lim = t.d.neg ? uint64_t{1} << 31 : INT32_MAX;
-
-	if (!t.plain || t.d.point)
-		return int_not;
-	if ((t.d.digits > 10 && decimal_sig(tok, t.d) > 10) || t.d.w > lim)
-		return int_range;
-	v = static_cast<int32_t>(t.d.neg ? -static_cast<int64_t>(t.d.w) : static_cast<int64_t>(t.d.w));
-	return int_ok;
-}
-
 static const char *
-parse_int(const case_reader &r, const token &t, int32_t &v, char *buf)
+parse_int(const case_reader &r, const field_token &t, int32_t &v, char *buf)
 {
-	switch (int_of(r.tok, t, v)) {
+	switch (field_int(t, v)) {
 	case int_not:
 		return refuse(r, buf, "is not an integer");
 	case int_range:
@@ -82,20 +55,10 @@ parse_int(const case_reader &r, const token &t, int32_t &v, char *buf)
 	}
 }
 
-/*
- * A real number: the whole token as the C library's strtod reads it; a
- * plain decimal from its scan, when that is exact.  tok[len] is '\0'.
- */
-static bool
-real_of(const char *tok, size_t len, const token &t, double &v)
-{
-	return t.plain ? read_decimal(tok, len, t.d, &v) : read_real(tok, len, &v);
-}
-
 static const char *
-parse_real(const case_reader &r, const token &t, double &v, char *buf)
+parse_real(const case_reader &r, const field_token &t, double &v, char *buf)
 {
-	return real_of(r.tok, r.len, t, v) ? nullptr : refuse(r, buf, "is not a number");
+	return field_real(t, v) ? nullptr : refuse(r, buf, "is not a number");
 }
 
 /*
@@ -106,13 +69,14 @@ parse_real(const case_reader &r, const token &t, double &v, char *buf)
 template <typename T>
 static bool
 get_field(case_reader &r, T &v,
-    const char *(*parse)(const case_reader &, const token &, T &, char *), char *buf,
+    const char *(*parse)(const case_reader &, const field_token &, T &, char *), char *buf,
     read_result &got, const char *&why)
 {
-	token t;
+	field_token t;
 
-	switch (got = read_scanned(r, t.d, t.plain)) {
+	switch (got = read_token(r)) {
 	case read_ok:
+		field_scan(t, r.tok, r.len);
 		why = parse(r, t, v, buf);
 		break;
 	case read_long:
@@ -175,59 +139,7 @@ read_count(const case_input &in, int32_t &count, int &status)
 	return true;
 }
 
-/*
- * read_real of a token that look_token saw: a NUL stands for the space
- * after it while read_real reads it.
- */
-static bool
-spaced_real(char *tok, size_t len, double &v)
-{
-	char end = tok[len];
-	bool ok;
-
-	tok[len] = '\0';
-	ok = read_real(tok, len, &v);
-	tok[len] = end;
-	return ok;
-}
-
-/* real_of of a token that look_token saw. */
-static inline bool
-look_real(char *tok, size_t len, const token &t, double &v)
-{
-	return (t.plain && fast_decimal(t.d, &v)) || spaced_real(tok, len, v);
-}
-
-/*
- * The three fields of a case, when they lie in the bytes read and each
- * reads as it should: taken, and the reader moved past them.  False
- * leaves the reader as it was, for read_fields to read them one by one
- * and say what is wrong.
- */
-static bool
-look_tokens(case_reader &r, case_fields &c)
-{
-	lookahead k;
-	token t;
-	char *tok;
-	size_t len;
-
-	look_start(r, k);
-	if (!look_token(r, k, t.d, t.plain, tok, len) || int_of(tok, t, c.type) != int_ok)
-		return false;
-	c.type_line = k.where;
-	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.x))
-		return false;
-	if (!look_token(r, k, t.d, t.plain, tok, len) || !look_real(tok, len, t, c.param))
-		return false;
-	look_commit(r, k);
-	return true;
-}
-
-/*
- * The fields where they lie, with look_tokens, or else one at a time,
- * and the message for the first that cannot be read.
- */
+/* The fields one at a time, and the message for the first that cannot be read. */
 bool
 read_fields(const case_input &in, int32_t case_no, case_fields &c, int &status)
 {
@@ -236,8 +148,6 @@ read_fields(const case_input &in, int32_t case_no, case_fields &c, int &status)
 	const char *field, *why;
 	bool ok;
 
-	if (!*in.r.stop && look_tokens(in.r, c))
-		return true;
 	field = "type";
 	ok = get_field(in.r, c.type, parse_int, buf, got, why);
 	c.type_line = in.r.where;

@@ -1,9 +1,8 @@
 /*
  * The fields of the case file: the case count, then each case's type, x
  * and parameter, read and checked, and the messages about them, each at
- * the line of the token that it names.  The count and the type are
- * decimal integers in the 32-bit range; x and the parameter whatever the
- * C library's strtod converts in full.
+ * the line of the token that it names.  What each field accepts is the
+ * rule of field_rule.h.
  */
 #ifndef CASE_FIELDS_H
 #define CASE_FIELDS_H
@@ -40,15 +39,36 @@ inline bool read_case(const case_input &in, int32_t case_no, case_fields &c, int
 /* The message for a case of a type other than 1 or 2; returns its status. */
 int type_refused(const case_input &in, int32_t case_no, const case_fields &c);
 
-/* read_case's way for any case that look_case does not take. */
+/*
+ * The three fields one at a time, by the rule of field_rule.h: read_case's
+ * way for any case that look_case does not take.
+ */
 bool read_fields(const case_input &in, int32_t case_no, case_fields &c, int &status);
 
 /*
- * look_tokens, on a path of its own in the plain state for a case whose
- * type and parameter are one or two digits, and whose x and parameter
- * short_real reads: as read_real reads them on its fast path.  False for
- * any other case, with the reader as it was.  No read is made meanwhile:
- * the stop is looked at once.
+ * A case whose type is one or two digits, whose x short_real reads, and
+ * whose parameter is either, each token ended by a space in the bytes
+ * read: taken in the plain state, on a way of its own, and the reader
+ * moved past it.  False for any other case, with the reader as it was.
+ * No read is made meanwhile: the stop is looked at once.
+ *
+ * It takes only what the rule takes, with the rule's value, so that
+ * where a case lies (whole in a block, or cut by its end) changes
+ * nothing:
+ *   - Each token it takes ends at a space, and the bytes read end in a
+ *     NUL, which is none; so a token is taken only whole, and look_case
+ *     takes a case only when all three lie whole: otherwise read_fields
+ *     reads all three, from where the case starts.
+ *   - One or two digits, then the space, are a plain decimal with no
+ *     sign or point and a value below 100 <= 2^31 - 1: field_int's
+ *     int_ok, with that value.  As a parameter they are also read_real's
+ *     value on its fast path (w / 10^0, exact), which is field_real's.
+ *   - short_real gives only what read_real gives on its fast path, and
+ *     the token must end where short_real stops (read_real.h): so x and
+ *     a parameter that it takes are field_real's, with its value.
+ * Its own gain, against read_fields alone, on the typical, trace and
+ * long benchmark batches (200000 cases each, callgrind): 1169 -> 849
+ * instructions a case, 2992 -> 2668 and 3104 -> 3017.
  */
 inline bool look_case(case_reader &r, case_fields &c) __attribute__((always_inline));
 
@@ -76,9 +96,9 @@ look_case(case_reader &r, case_fields &c)
 }
 
 /*
- * The short way, else the fields where they lie, else one at a time.
- * Inline, so that the loop's registers serve the short way: out of line
- * it took 803 instructions a case on the typical batch, against 776.
+ * The short way, else the fields one at a time.  Inline, so that the
+ * loop's registers serve the short way: out of line it took 803
+ * instructions a case on the typical batch, against 776.
  */
 inline bool read_case(const case_input &in, int32_t case_no, case_fields &c, int &status)
     __attribute__((always_inline));

@@ -63,44 +63,9 @@ look_take(lookahead &k, char *s, uint64_t line)
 }
 
 /*
- * The next token, [tok, tok + len), when it lies in the bytes read, ended
- * there by a space, which is passed too, and is at most token_max bytes;
- * it is scanned as a plain decimal into d, and plain says whether d is
- * the whole token, with a digit.  False, with k where it stood, for any
- * other token and at the end of the bytes read: read_token then
- * reads on.  Nothing of r is written.  The stop is the caller's to look
- * at, before it.
- */
-inline bool
-look_token(const case_reader &r, lookahead &k, decimal_scan &d, bool &plain,
-    char *&tok, size_t &len)
-{
-	uint64_t line;
-	int c;
-	char *p = look_skip(k, line), *s;
-
-	s = const_cast<char *>(scan_decimal(p, d));
-	c = static_cast<unsigned char>(*s);
-	/* A plain decimal of 1 to 19 digits takes at most 21 bytes. */
-	if (!case_space(c) || d.digits - 1 >= 19) {
-		plain = case_space(c) && d.digits > 0;
-		for (; !case_space(c = static_cast<unsigned char>(*s)); s++)
-			if (s == r.buf + r.end)
-				return false;
-		if (s - p > token_max)
-			return false;
-	} else
-		plain = true;
-	tok = p;
-	len = static_cast<size_t>(s - p);
-	look_take(k, s, line);
-	return true;
-}
-
-/*
  * The next token, when it lies in the bytes read and is one or two
  * digits: their value into v, and k moved past it.  False, with k where
- * it stood, for any other: look_token then takes it.
+ * it stood, for any other.
  */
 inline bool
 look_small(lookahead &k, unsigned &v)
@@ -126,8 +91,7 @@ look_small(lookahead &k, unsigned &v)
 /*
  * The next token, when it lies in the bytes read and is a number that
  * short_real reads: its value into v, and k moved past it.  False, with
- * k where it stood, for any other, and v perhaps set: look_token then
- * takes it.
+ * k where it stood, for any other, and v perhaps set.
  */
 inline bool look_short_real(lookahead &k, double &v) __attribute__((always_inline));
 
@@ -151,35 +115,6 @@ look_commit(case_reader &r, const lookahead &k)
 	r.line = k.line;
 	r.where = k.where;
 	r.last = k.last;
-}
-
-/*
- * Reads the next token, as read_token does, and scans it as a plain
- * decimal into d; plain says whether d is the whole token, with a digit.
- * A token that look_token sees is taken here, its scan made on the way;
- * any other is read_token's, and its scan is made on tok.
- */
-inline read_result
-read_scanned(case_reader &r, decimal_scan &d, bool &plain)
-{
-	lookahead k;
-	char *tok;
-	size_t len;
-	read_result got;
-
-	if (*r.stop)
-		return read_stop;
-	look_start(r, k);
-	if (look_token(r, k, d, plain, tok, len)) {
-		look_commit(r, k);
-		r.tok = tok;
-		r.len = len;
-		tok[len] = '\0';
-		return read_ok;
-	}
-	if ((got = read_token(r)) == read_ok)
-		plain = scan_decimal(r.tok, d) == r.tok + r.len && d.digits > 0;
-	return got;
 }
 
 #endif

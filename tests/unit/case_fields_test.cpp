@@ -7,6 +7,7 @@
 
 #include "batch_harness.h"
 #include "batch_table.h"
+#include "case_reader.h"
 #include "number_text.h"
 #include "support.h"
 
@@ -92,6 +93,40 @@ INSTANTIATE_TEST_SUITE_P(Digits, BatchTest, ::testing::Values(
     BatchCase{"parameter_twenty_digits_at_the_end", "1\n2 0 18446744073709551616",
         "Case 1: cos(0.000) = -1.000000000000\n", "", 0}),
     CaseName());
+
+// Where a case lies changes nothing.  A case whose three tokens lie whole
+// in the bytes read may take the short way of a whole case; the same
+// case cut by the end of a block, at any of its bytes, is read a field at
+// a time, by the rule alone.  The tokens are those at the bounds of the
+// short way and beside them, in each field.
+class FieldRule : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(FieldRule, TheSameWhereverTheCaseLies)
+{
+	const std::string kase = GetParam();
+	batch_run whole = run_batch_on("1\n" + kase + "\n", trace_to::capture);
+	ASSERT_TRUE(whole.ok);
+	for (std::size_t k = 1; k <= kase.size() + 1; k++) {
+		batch_run cut = run_batch_on(padded_to("1\n", block_size - k, kase + "\n"),
+		    trace_to::capture);
+		ASSERT_TRUE(cut.ok);
+		EXPECT_EQ(whole.out, cut.out) << k;
+		EXPECT_EQ(whole.trace, cut.trace) << k;
+		EXPECT_EQ(whole.err, cut.err) << k;
+		EXPECT_EQ(whole.status, cut.status) << k;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FieldRule, ::testing::Values("1 0.5 3", "2 0.5 0.25", "01 0.5 3",
+    "12 0.5 3", "+1 0.5 3", "-1 0.5 3", "1.0 0.5 3", "1e0 0.5 3", "100 0.5 3", "2147483648 0.5 3",
+    "1x 0.5 3"));
+INSTANTIATE_TEST_SUITE_P(Xs, FieldRule, ::testing::Values("1 -0.25 3", "1 1e5 3", "1 1E-3 3",
+    "1 123456789012345 3", "1 1234567890123456 3", "1 1e9999 3", "1 1e99999 3", "1 inf 3",
+    "1 -inf 3", "1 +inf 3", "1 nan 3", "1 .5 3", "1 5. 3", "1 . 3", "1 1e 3", "1 0x1p0 3",
+    "1 .inf 3", "1 1.inf 3", "1 infinity 3", "1 -0 3"));
+INSTANTIATE_TEST_SUITE_P(Parameters, FieldRule, ::testing::Values("1 0.5 12", "1 0.5 07",
+    "1 0.5 2.9", "1 0.5 -0.5", "1 0.5 1e10", "1 0.5 123", "1 0.5 1:", "2 0.5 inf", "2 0.5 nan",
+    "2 0.5 -1", "2 0.5 1e-300"));
 
 #ifdef __GLIBC__
 // The fields' short ways hold only in the state that they are proven
