@@ -28,7 +28,7 @@ enum { why_max = quote_max + 64 };
 /* The token, quoted, and why it is refused, in buf. */
 PRINTF_LIKE(3, 4)
 static const char *
-refuse(const case_reader &r, char *buf, const char *why, ...)
+refused_token(const case_reader &r, char *buf, const char *why, ...)
 {
 	char q[quote_max];
 	size_t n = strlen(quoted(q, r.tok, r.len));
@@ -47,9 +47,9 @@ parse_int(const case_reader &r, const field_token &t, int32_t &v, char *buf)
 {
 	switch (field_int(t, v)) {
 	case int_not:
-		return refuse(r, buf, "is not an integer");
+		return refused_token(r, buf, "is not an integer");
 	case int_range:
-		return refuse(r, buf, "is out of range");
+		return refused_token(r, buf, "is out of range");
 	default:
 		return nullptr;
 	}
@@ -58,7 +58,7 @@ parse_int(const case_reader &r, const field_token &t, int32_t &v, char *buf)
 static const char *
 parse_real(const case_reader &r, const field_token &t, double &v, char *buf)
 {
-	return field_real(t, v) ? nullptr : refuse(r, buf, "is not a number");
+	return field_real(t, v) ? nullptr : refused_token(r, buf, "is not a number");
 }
 
 /*
@@ -80,7 +80,7 @@ get_field(case_reader &r, T &v,
 		why = parse(r, t, v, buf);
 		break;
 	case read_long:
-		why = refuse(r, buf, "is longer than %d bytes", token_max);
+		why = refused_token(r, buf, "is longer than %d bytes", token_max);
 		break;
 	case read_end:
 		why = "unexpected end of file";

@@ -58,66 +58,13 @@ static const line_format result_line =
     line_format_of("Case %d: cos(%.3lf) = %.12lf\n");
 
 static void
-put_result(out_file &o, int32_t case_no, double x, double result)
+put_result_line(out_file &o, int32_t case_no, double x, double result)
 {
 	char *p = out_room(o);
 	int n = put_line(p, out_line_max, result_line, static_cast<int>(case_no),
 	    x, result);
 
 	out_commit(o, n, case_no);
-}
-
-/*
- * The trace of one case, whose lines are one record of the standard
- * output's buffer for each time the search asks for room, tagged with
- * the case's number.  On Windows the room is an iteration's lines, so
- * that the room has a byte for the CR of each line.
- */
-struct case_trace {
-	trace_sink sink;
-	out_file *o;
-	int32_t case_no;
-};
-
-static void
-trace_start(case_trace &t)
-{
-	out_file &o = *t.o;
-
-	t.sink.p = out_room(o, trace_lines);
-	t.sink.end = crlf_lines ? t.sink.p + trace_room : o.buf + o.size;
-}
-
-static void
-trace_more(trace_sink &s)
-{
-	case_trace &t = *static_cast<case_trace *>(s.ctx);
-
-	out_commit_text(*t.o, s.p, s.bad, t.case_no);
-	trace_start(t);
-}
-
-/*
- * cos_delta(x, delta), traced on o, or not traced when o is null; with
- * terms not null, cos_delta_terms.
- */
-static double
-search(double x, double delta, trace_sink *t, int *terms)
-{
-	return terms == nullptr ? cos_delta(x, delta, t) : cos_delta_terms(x, delta, t, terms);
-}
-
-static double
-traced_search(out_file *o, int32_t case_no, double x, double delta, int *terms)
-{
-	if (o == nullptr || o->errnum != 0)
-		return search(x, delta, nullptr, terms);
-	case_trace t{trace_sink{nullptr, nullptr, false, trace_more, nullptr}, o, case_no};
-	t.sink.ctx = &t;
-	trace_start(t);
-	double c = search(x, delta, &t.sink, terms);
-	out_commit_text(*o, t.sink.p, t.sink.bad, case_no);
-	return c;
 }
 
 /*
@@ -182,8 +129,7 @@ run_batch(batch_files &f, case_reader &r)
 	text_begin_batch();
 	if (!read_count(in, count, status))
 		return status;
-	if (f.trace != nullptr)
-		out_follow(*f.trace, *f.out);
+	trace_follow(f.trace, *f.out);
 	progress_start(f.msg, count);
 	if (f.msg.prog != nullptr) {
 		r.before_wait = f.out->before_wait = show_while_waiting;
@@ -209,9 +155,9 @@ run_batch(batch_files &f, case_reader &r)
 				study_case(f, case_no, c, 0, 0.0);
 			continue;
 		}
-		put_result(*f.out, case_no, c.x, result);
-		if (c.type == 2 && f.trace_each && f.trace != nullptr)
-			out_flush(*f.trace);
+		put_result_line(*f.out, case_no, c.x, result);
+		if (c.type == 2)
+			trace_shown(f.trace);
 		if (f.out->errnum != 0)
 			return flush_results(f, status);
 		if (study)
@@ -219,17 +165,4 @@ run_batch(batch_files &f, case_reader &r)
 		f.cases_done = case_no;
 	}
 	return flush_results(f, status);
-}
-
-/*
- * Writes out the trace, and reports once a standard output that could
- * not be written.
- */
-int
-finish_trace(batch_files &f, int status)
-{
-	if (f.trace == nullptr || out_flush(*f.trace))
-		return status;
-	warn_errno(f.msg, "standard output", f.trace->errnum);
-	return status_io_error;
 }

@@ -14,26 +14,19 @@
 #include "diag.h"
 #include "output.h"
 #include "plot.h"
+#include "trace.h"
 
 /* The names of the two files, relative to the working directory. */
 extern const char *inputFilename;
 extern const char *outputFilename;
 
-/*
- * The streams of one run.  Once a write to the trace fails, the trace
- * stops, and the batch goes on without it.  On a terminal each search's
- * trace is written when it ends; elsewhere with the result lines of its
- * cases.
- */
+/* The streams of one batch, as the run sets them up. */
 struct batch_files {
 	out_file *out = nullptr;	/* the result file */
-	out_file *trace = nullptr;	/* standard output, or none */
-	bool trace_each = false;	/* the trace is on a terminal */
-	diag msg;			/* messages; the trace goes first */
-	const char *inname = inputFilename;
-	const char *outname = outputFilename;
-	bool in_std = false;		/* the cases come from standard input */
-	bool out_std = false;		/* the results go to standard output */
+	trace_stream trace;		/* the trace of the searches */
+	diag msg;			/* the messages */
+	const char *inname = inputFilename;	/* the case file's, for messages */
+	const char *outname = outputFilename;	/* the result file's, for messages */
 	out_file *report = nullptr;	/* the study's rows, or none */
 	plot *pic = nullptr;		/* the study's picture, or none */
 	int32_t cases_done = 0;		/* the last case finished */
@@ -41,6 +34,5 @@ struct batch_files {
 
 int32_t term_count(double parameter);
 int run_batch(batch_files &f, case_reader &r);
-int finish_trace(batch_files &f, int status);
 
 #endif

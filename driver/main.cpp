@@ -14,7 +14,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "batch.h"
 #include "diag.h"
 #include "platform.h"
 #include "run.h"
@@ -233,16 +232,29 @@ operand_name(const char *given, const char *dflt, const char *std, bool &is_std)
 	return is_std ? std : given != nullptr ? given : dflt;
 }
 
+/* The run that the arguments ask for. */
+static void
+run_of(const request &q, run_request &r)
+{
+	bool in_std;
+
+	r.cases = operand_name(q.operand[0], inputFilename, "standard input", in_std);
+	r.cases_held = in_std ? stdin : nullptr;
+	r.results = operand_name(q.operand[1], outputFilename, "standard output", r.results_std);
+	r.trace = q.trace;
+	r.report = q.report;
+	r.plot = q.plot;
+	r.plot_cases = q.chosen;
+	r.n_plot_cases = q.nchosen;
+}
+
 int
 main(int argc, char *argv[])
 {
-	static out_file result, trace, report;
-	static plot pic;
 	static progress prog;
 	request q;
+	run_request r;
 	batch_files f;
-	run_streams s = {&result, &trace, &report, &pic,
-	    {{nullptr, -1}, {nullptr, -1}, {nullptr, -1}}};
 	int status = status_io_error;
 
 	decide(argc, argv, q);
@@ -251,22 +263,10 @@ main(int argc, char *argv[])
 	/* With no standard descriptors held, nothing can be reported. */
 	else if (guard_std_descriptors()) {
 		catch_stops(&stop_asked);
-		f.inname = operand_name(q.operand[0], inputFilename, "standard input", f.in_std);
-		f.outname = operand_name(q.operand[1], outputFilename, "standard output",
-		    f.out_std);
-		if (q.trace != nullptr && strcmp(q.trace, "-") == 0) {
-			out_init(trace, 1, false);
-			f.trace = f.msg.trace = &trace;
-			f.trace_each = is_terminal(1);
-		} else
-			s.side[side_trace].name = q.trace;
-		s.side[side_report].name = q.report;
-		s.side[side_plot].name = q.plot;
-		if (q.plot != nullptr)
-			plot_start(pic, q.chosen, q.nchosen);
+		run_of(q, r);
 		if (is_terminal(2) && !same_terminal(1, 2))
-			f.msg.prog = &prog;
-		status = finish_trace(f, run_files(f, s, &stop_asked));
+			r.msg.prog = &prog;
+		status = run_files(r, f, &stop_asked);
 		if (stop_asked) {
 			warnmsg(f.msg, "interrupted after case %d",
 			    static_cast<int>(f.cases_done));

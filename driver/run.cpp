@@ -7,20 +7,25 @@
 #include <sys/types.h>
 
 #include "platform.h"
+#include "plot.h"
 #include "report.h"
+#include "trace.h"
 
 #include "mingw_stdio.h"
 
-/* Why fd may not be used: it is also standard output or error; or null. */
+/* Why fd may not be used: it is also q's standard output or error; or null. */
 static const char *
-shared_with_std(int fd)
+shared_with_std(const run_request &q, int fd)
 {
-	if (same_file(fd, 1))
+	if (same_file(fd, q.std_out))
 		return "is also standard output";
-	if (same_file(fd, 2))
+	if (same_file(fd, fileno(q.msg.err)))
 		return "is also standard error";
 	return nullptr;
 }
+
+/* The files a run may write beside the result file. */
+enum { side_trace, side_report, side_plot, side_count };
 
 /* What a file is refused as when it is one that the run opened before it. */
 static const char *const is_earlier[1 + side_count] = {
@@ -55,13 +60,13 @@ close_outputs(output_set &o)
  * standard output or error, or an output before it; or null.
  */
 static const char *
-refusal(const output_set &o, int i, int fd, int in)
+refusal(const run_request &q, const output_set &o, int i, int fd, int in)
 {
 	const char *why;
 
 	if (same_file(fd, in))
 		return "is the case file";
-	if ((why = shared_with_std(fd)) != nullptr)
+	if ((why = shared_with_std(q, fd)) != nullptr)
 		return why;
 	for (int j = 0; j < i; j++)
 		if (!o.on_stdout[j] && same_file(fd, o.fd[j]))
@@ -78,31 +83,32 @@ refusal(const output_set &o, int i, int fd, int in)
  * or a script's.
  */
 static const char *
-open_output(output_set &o, int i, int in, bool &failed)
+open_output(const run_request &q, output_set &o, int i, int in, bool &failed)
 {
 	const char *why = nullptr;
 	bool busy;
-	int fd, q;
+	int fd, k;
 
 	failed = false;
+	/* Standard output is not the case file: the run refused that first. */
 	if (o.on_stdout[i]) {
-		o.fd[i] = 1;
-		return same_file(1, in) ? "is the case file" : nullptr;
+		o.fd[i] = q.std_out;
+		return nullptr;
 	}
 	if ((fd = open_alone(o.name[i], busy)) == -1) {
 		failed = true;
 		if (busy) {
 			why = "in use by another process";
-			if ((q = open_query(o.name[i])) != -1) {
-				if (const char *s = refusal(o, i, q, in))
+			if ((k = open_query(o.name[i])) != -1) {
+				if (const char *s = refusal(q, o, i, k, in))
 					why = s;
-				close_fd(q);
+				close_fd(k);
 			}
 		}
 		return why;
 	}
 	o.fd[i] = fd;
-	return refusal(o, i, fd, in);
+	return refusal(q, o, i, fd, in);
 }
 
 /*
@@ -123,37 +129,49 @@ truncate_outputs(const output_set &o)
 	return true;
 }
 
-int
-open_outputs(const batch_files &f, int in, run_streams &s,
-    const volatile sig_atomic_t *stop, const char *&bad, const char *&why)
+/*
+ * Opens the result file of q and each side file it asks for, in that
+ * order, and truncates them (run_files says when); fd[0] is the result
+ * file's descriptor, and fd[1 + side] each side file's.  False with bad
+ * set to the name of the file refused, and why set, or with errno set
+ * when why is null.
+ */
+static bool
+open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
+    int (&fd)[1 + side_count], const char *&bad, const char *&why)
 {
-	output_set o;
+	const char *side[side_count] = {q.trace, q.report, q.plot};
+	output_set o = output_set();
 	unsigned held;
 	int e, k[1 + side_count];
 	bool ok, failed;
 
+	if (side[side_trace] != nullptr && strcmp(side[side_trace], "-") == 0)
+		side[side_trace] = nullptr;
 	why = nullptr;
-	o.name[0] = bad = f.outname;
+	o.name[0] = bad = q.results;
 	o.is[0] = is_earlier[0];
-	o.on_stdout[0] = f.out_std;
+	o.on_stdout[0] = q.results_std;
 	k[0] = -1;
 	o.n = 1;
-	for (int i = 0; i < side_count; i++)
-		if (s.side[i].name != nullptr) {
-			o.name[o.n] = s.side[i].name;
+	for (int i = 0; i < side_count; i++) {
+		fd[1 + i] = -1;
+		if (side[i] != nullptr) {
+			o.name[o.n] = side[i];
 			o.is[o.n] = is_earlier[1 + i];
 			o.on_stdout[o.n] = false;
 			k[o.n++] = i;
 		}
+	}
 	for (int i = 0; i < o.n; i++) {
-		why = open_output(o, i, in, failed);
+		why = open_output(q, o, i, in, failed);
 		if (failed || why != nullptr) {
 			e = errno;
 			bad = o.name[i];
 			o.n = failed ? i : i + 1;
 			close_outputs(o);
 			errno = e;
-			return -1;
+			return false;
 		}
 	}
 	/* A stop that comes now waits until the files are truncated or not. */
@@ -164,49 +182,45 @@ open_outputs(const batch_files &f, int in, run_streams &s,
 	if (!ok) {
 		close_outputs(o);
 		errno = e;
-		return -1;
+		return false;
 	}
+	fd[0] = o.fd[0];
 	for (int i = 1; i < o.n; i++)
-		s.side[k[i]].fd = o.fd[i];
-	return o.fd[0];
+		fd[1 + k[i]] = o.fd[i];
+	return true;
 }
 
-int
-open_result(const batch_files &f, int in, const volatile sig_atomic_t *stop,
-    const char *&why)
-{
-	run_streams s = {nullptr, nullptr, nullptr, nullptr,
-	    {{nullptr, -1}, {nullptr, -1}, {nullptr, -1}}};
-	const char *bad;
-
-	return open_outputs(f, in, s, stop, bad, why);
-}
+/* The streams of a run, which are large for a stack. */
+static case_reader reader;
+static out_file result_file, trace_file, report_file;
+static plot picture;
 
 /*
- * Sets up the streams of the files opened beside the result file: the
- * trace follows the result file wherever it goes, and the report starts
- * with its header.  Messages write out the stream on standard output
- * first, so that in a combined log they follow what it wrote before.
+ * Sets up the streams of the files opened on fd: the result file and the
+ * trace, which follows it; the report, which starts with its header; and
+ * the picture.  Messages follow the stream on standard output (the trace
+ * in a file too), so that in a combined log each comes after the lines
+ * written before it.
  */
 static void
-start_streams(batch_files &f, run_streams &s)
+start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_count])
 {
-	side_file &t = s.side[side_trace], &rp = s.side[side_report];
-
-	if (t.name != nullptr) {
-		out_init(*s.trace, t.fd, true);
-		f.trace = f.msg.trace = s.trace;
-		f.trace_each = is_terminal(t.fd);
+	out_init(result_file, fd[0], !q.results_std);
+	f.out = &result_file;
+	if (fd[1 + side_trace] != -1)
+		trace_start(f.trace, trace_file, fd[1 + side_trace], q.trace, true);
+	else if (q.trace != nullptr)
+		trace_start(f.trace, trace_file, q.std_out, "standard output", false);
+	f.msg.follows = f.trace.out != nullptr ? f.trace.out : q.results_std ? f.out : nullptr;
+	if (fd[1 + side_report] != -1) {
+		out_init(report_file, fd[1 + side_report], true);
+		f.report = &report_file;
+		report_header(report_file);
 	}
-	if (f.out_std && f.trace == nullptr)
-		f.msg.trace = s.result;
-	if (rp.name != nullptr) {
-		out_init(*s.report, rp.fd, true);
-		f.report = s.report;
-		report_header(*f.report);
+	if (fd[1 + side_plot] != -1) {
+		plot_start(picture, q.plot_cases, q.n_plot_cases);
+		f.pic = &picture;
 	}
-	if (s.side[side_plot].name != nullptr)
-		f.pic = s.pic;
 }
 
 /*
@@ -236,16 +250,22 @@ write_picture(const plot &p, int fd)
 	return -1;
 }
 
-/* Closes the streams beside the result file; returns the status. */
+/*
+ * Closes the result file and the streams beside it, the picture's on fd
+ * among them, and returns the worst status.
+ */
 static int
-end_streams(batch_files &f, run_streams &s, int status)
+end_streams(const run_request &q, batch_files &f, int fd, int status)
 {
-	side_file &t = s.side[side_trace], &rp = s.side[side_report],
-	    &pp = s.side[side_plot];
-
+	if (out_close(*f.out) != 0 && status != status_io_error) {
+		warn_errno(f.msg, q.results, f.out->errnum);
+		status = status_io_error;
+	}
+	if (f.msg.follows == f.out)
+		f.msg.follows = nullptr;
 	if (f.pic != nullptr) {
-		if (write_picture(*f.pic, pp.fd) != 0) {
-			warn_errno(f.msg, pp.name, errno);
+		if (write_picture(*f.pic, fd) != 0) {
+			warn_errno(f.msg, q.plot, errno);
 			status = status_io_error;
 		}
 		f.pic = nullptr;
@@ -253,73 +273,78 @@ end_streams(batch_files &f, run_streams &s, int status)
 	if (f.report != nullptr) {
 		out_close(*f.report);
 		if (f.report->errnum != 0) {
-			warn_write(f.msg, rp.name, *f.report);
+			warn_write(f.msg, q.report, *f.report);
 			status = status_io_error;
 		}
 		f.report = nullptr;
 	}
-	if (f.trace != nullptr && t.name != nullptr) {
-		out_close(*f.trace);
-		if (f.trace->errnum != 0) {
-			warn_write(f.msg, t.name, *f.trace);
-			status = status_io_error;
-		}
-		f.trace = f.msg.trace = nullptr;
-	}
+	status = trace_end(f.trace, f.msg, status);
+	f.msg.follows = nullptr;
 	return status;
 }
 
-int
-run_files(batch_files &f, run_streams &s, const volatile sig_atomic_t *stop)
+/*
+ * Reports that the outputs could not be opened, unless a stop broke the
+ * open off; returns the status.
+ */
+static int
+refused_outputs(const batch_files &f, const volatile sig_atomic_t *stop, const char *bad,
+    const char *why)
 {
-	static case_reader r;	/* its buffers are large for a stack */
-	const char *why = nullptr, *bad;
-	FILE *in;
-	int fd, status = status_io_error;
+	if (why != nullptr)
+		warnmsg(f.msg, "%s: %s", bad, why);
+	else if (!*stop)
+		warn_errno(f.msg, bad, errno);
+	else
+		return status_ok;
+	return status_io_error;
+}
 
+int
+run_files(const run_request &q, batch_files &f, const volatile sig_atomic_t *stop)
+{
+	const char *why = nullptr, *bad;
+	FILE *in = q.cases_held;
+	int fd[1 + side_count], status = status_ok;
+
+	f.msg = q.msg;
+	f.inname = q.cases;
+	f.outname = q.results;
 	/* Binary: the reader counts the line ends of the bytes themselves. */
-	if (f.in_std) {
-		in = stdin;
-		set_binary(0);
-	} else if ((in = fopen(f.inname, "rb")) == nullptr) {
-		if (!*stop)
-			warn_errno(f.msg, f.inname, open_errno(f.inname));
-		return status;
+	if (in != nullptr) {
+		if (fileno(in) >= 0)
+			set_binary(fileno(in));
+	} else if ((in = fopen(q.cases, "rb")) == nullptr) {
+		if (*stop)
+			return status;
+		warn_errno(f.msg, q.cases, open_errno(q.cases));
+		return status_io_error;
 	}
-	if ((why = shared_with_std(fileno(in))) != nullptr)
-		warnmsg(f.msg, "%s: %s", f.inname, why);
-	else switch (reader_start(r, in, stop)) {
+	if ((why = shared_with_std(q, fileno(in))) != nullptr) {
+		warnmsg(f.msg, "%s: %s", q.cases, why);
+		status = status_io_error;
+	} else switch (reader_start(reader, in, stop)) {
 	case read_fault:
-		warn_errno(f.msg, f.inname, r.errnum);
+		warn_errno(f.msg, q.cases, reader.errnum);
+		status = status_io_error;
 		break;
 	case read_ok:
 		if (*stop)
 			break;
-		if ((fd = open_outputs(f, fileno(in), s, stop, bad, why)) != -1) {
-			out_init(*s.result, fd, !f.out_std);
-			f.out = s.result;
-			start_streams(f, s);
-			status = run_batch(f, r);
-		} else if (why != nullptr)
-			warnmsg(f.msg, "%s: %s", bad, why);
-		else if (!*stop)
-			warn_errno(f.msg, bad, errno);
+		if (open_outputs(q, fileno(in), stop, fd, bad, why)) {
+			start_streams(q, f, fd);
+			status = run_batch(f, reader);
+		} else
+			status = refused_outputs(f, stop, bad, why);
 		break;
 	default:
 		break;
 	}
-	if (!f.in_std && fclose(in) == EOF && status != status_io_error) {
-		warn_errno(f.msg, f.inname, errno);
+	if (in != q.cases_held && fclose(in) == EOF && status != status_io_error) {
+		warn_errno(f.msg, q.cases, errno);
 		status = status_io_error;
 	}
-	if (f.out != nullptr && out_close(*s.result) != 0 &&
-	    status != status_io_error) {
-		warn_errno(f.msg, f.outname, s.result->errnum);
-		status = status_io_error;
-	}
-	if (f.msg.trace == s.result)
-		f.msg.trace = nullptr;
 	if (f.out != nullptr)
-		status = end_streams(f, s, status);
+		status = end_streams(q, f, fd[1 + side_plot], status);
 	return status;
 }

@@ -8,57 +8,45 @@
 #define RUN_H
 
 #include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
 
 #include "batch.h"
 
-/* The files a run may write beside the result file. */
-enum { side_trace, side_report, side_plot, side_count };
-
 /*
- * One of them: its name as the user gave it, or null when it is not
- * asked for (a trace on standard output is the caller's).
+ * What a run is asked for, by the names the user gave.  Its standard
+ * output is the descriptor std_out, and its standard error msg.err: the
+ * process's own, or a test's.
  */
-struct side_file {
-	const char *name;
-	int fd;
+struct run_request {
+	const char *cases = inputFilename;	/* the case file's name */
+	FILE *cases_held = nullptr;	/* the case file held open by the caller, or null */
+	const char *results = outputFilename;	/* the result file's name */
+	bool results_std = false;	/* the results go to standard output */
+	const char *trace = nullptr;	/* its file, "-" for standard output, or null */
+	const char *report = nullptr;	/* the report's file, or null */
+	const char *plot = nullptr;	/* the picture's file, or null */
+	const int32_t *plot_cases = nullptr;	/* the cases it shows, or the first */
+	int n_plot_cases = 0;
+	int std_out = 1;
+	diag msg;			/* where messages go */
 };
 
 /*
- * The run's streams beside the case file: the result file, standard
- * output where f.out_std says so; each side file asked for.
+ * Runs the batch that q asks for, and returns the exit status, with f
+ * the batch's streams as they ended and the cases it finished.  The case
+ * file held open (standard input) is read in binary, and left open;
+ * another is opened by its name, and closed.  The result file and each
+ * file beside it are opened for this run alone, and truncated once each
+ * is known to be no other stream of the run (not the case file, by a
+ * hard or a symbolic link, nor standard output or error, nor one opened
+ * before it) and no stop was asked for; a file that is not regular (a
+ * FIFO, /dev/full) is not truncated.  The picture is written at the
+ * end, whole, or cut back to nothing after a failed write.  No file is
+ * touched unless the case file opens and reads, and no stop was asked
+ * for.  Only the first I/O error on the files is reported.  An open or
+ * a read that a stop broke off is not reported: the stop is.
  */
-struct run_streams {
-	out_file *result, *trace, *report;
-	plot *pic;		/* started by the caller */
-	side_file side[side_count];
-};
-
-/*
- * Opens the result file f.outname and each side file of s that is
- * asked for, for this run alone, and truncates them once each is known
- * to be no other stream of the run (not the case file in, by a hard or
- * a symbolic link, nor standard output or error, nor one opened before
- * it) and no stop was asked for.  A file that is not regular (a FIFO,
- * /dev/full) is not truncated.  Returns the result file's descriptor,
- * or -1 with bad set to the name of the file refused, and why set, or
- * with errno set when why is null.
- */
-int open_outputs(const batch_files &f, int in, run_streams &s,
-    const volatile sig_atomic_t *stop, const char *&bad, const char *&why);
-
-/* open_outputs of the result file alone. */
-int open_result(const batch_files &f, int in, const volatile sig_atomic_t *stop,
-    const char *&why);
-
-/*
- * Runs the batch of f.inname into f.outname, and the trace, the report
- * and the picture that s asks for, and returns the exit status.  The
- * picture is written at the end, whole, or cut back to nothing after a
- * failed write.  No
- * file is touched unless the case file opens and reads, and no stop was
- * asked for.  Only the first I/O error on the files is reported.  An
- * open or a read that a stop broke off is not reported: the stop is.
- */
-int run_files(batch_files &f, run_streams &s, const volatile sig_atomic_t *stop);
+int run_files(const run_request &q, batch_files &f, const volatile sig_atomic_t *stop);
 
 #endif

@@ -12,9 +12,9 @@ vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list a
 {
 	char num[21];
 
-	/* Writing the trace may show the progress, which goes next. */
-	if (d.trace != nullptr)
-		out_flush(*d.trace);
+	/* Writing it out may show the progress, which goes next. */
+	if (d.follows != nullptr)
+		out_flush(*d.follows);
 	progress_erase(d);
 	fputs("cos_series: ", d.err);
 	if (line != 0) {

@@ -32,13 +32,13 @@ struct progress {
 };
 
 /*
- * Where messages go.  The trace is written out before each message, so
- * that in a combined log each message follows the trace of the cases
- * before it.
+ * Where messages go.  The stream that they follow is written out before
+ * each one, so that in a combined log each message comes after the lines
+ * of the cases before it.
  */
 struct diag {
 	FILE *err = stderr;
-	out_file *trace = nullptr;	/* written out first, if not null */
+	out_file *follows = nullptr;	/* written out first, if not null */
 	progress *prog = nullptr;	/* shown on err, if not null */
 };
 

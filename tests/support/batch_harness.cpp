@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #ifdef _WIN32
+#include <direct.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -12,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "batch.h"
+#include "run.h"
 
 namespace {
 
@@ -22,7 +25,62 @@ const char null_device[] = "NUL";
 const char null_device[] = "/dev/null";
 #endif
 
+// A folder of this process alone, made in the system's folder for
+// scratch files and made the working directory for the life of the
+// object, with the result file that the program names by default in it:
+// so that the messages name that file as the program's do, and runs at
+// the same time do not meet.
+struct scratch_folder {
+	std::string old, dir;
+	bool ok = false;
+
+	scratch_folder();
+	~scratch_folder()
+	{
+		std::remove("cos_output.dat");
+		if (!old.empty() && chdir(old.c_str()) == 0)
+			rmdir(dir.c_str());
+	}
+};
+
 }  // namespace
+
+#ifdef _WIN32
+scratch_folder::scratch_folder()
+{
+	static unsigned n = 0;
+	char cwd[MAX_PATH], tmp[MAX_PATH], name[MAX_PATH + 64];
+	if (_getcwd(cwd, sizeof cwd) == nullptr || GetTempPathA(sizeof tmp, tmp) == 0)
+		return;
+	for (int tries = 0; tries < 100 && dir.empty(); tries++) {
+		std::snprintf(name, sizeof name, "%scos_series_%lu_%u", tmp,
+		    static_cast<unsigned long>(GetCurrentProcessId()), n++);
+		if (_mkdir(name) == 0)
+			dir = name;
+		else if (errno != EEXIST)
+			return;
+	}
+	if (!dir.empty() && _chdir(dir.c_str()) == 0) {
+		old = cwd;
+		ok = true;
+	}
+}
+#else
+scratch_folder::scratch_folder()
+{
+	char cwd[4096];
+	const char *tmp = std::getenv("TMPDIR");
+	std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+	    "/cos_series_XXXXXX";
+	if (getcwd(cwd, sizeof cwd) == nullptr || mkdtemp(name.data()) == nullptr)
+		return;
+	dir = name;
+	if (chdir(dir.c_str()) == 0) {
+		old = cwd;
+		ok = true;
+	}
+}
+#endif
 
 #ifdef _WIN32
 // msvcrt's tmpfile names can meet those of another process under Wine.
@@ -45,12 +103,14 @@ scratch_file()
 	}
 	return nullptr;
 }
+
 #else
 std::FILE *
 scratch_file()
 {
 	return std::tmpfile();
 }
+
 #endif
 
 namespace {
@@ -117,36 +177,45 @@ run_batch_on(const std::string &input, trace_to trace, const volatile std::sig_a
 
 namespace {
 
-// Runs the batch of in as main runs it, with the result file on res, the
-// trace on trace_fd (none when -1) and the messages on err.  Sets the
-// outcome in got but for its texts; false when the batch did not run.
-bool
-run_streams(batch_run &got, std::FILE *in, int res, int trace_fd, std::FILE *err,
-    const volatile std::sig_atomic_t *stop)
+// Runs the batch of the case file, held open as in or else named cases,
+// through run_files, as the program runs it: the results in the file
+// named results, the trace on a standard output of trace_fd (none when
+// -1), and the messages on err.  Sets the outcome in got but for its
+// texts.
+void
+run_through(batch_run &got, std::FILE *in, const char *cases, const char *results, int trace_fd,
+    std::FILE *err, const volatile std::sig_atomic_t *stop)
 {
-	static case_reader r;
-	static out_file out, tr;
+	static const volatile std::sig_atomic_t never = 0;
+	run_request q;
 	batch_files f;
 
-	f.msg.err = err;
-	out_init(out, res, true);
-	f.out = &out;
+	q.cases = cases;
+	q.cases_held = in;
+	q.results = results;
 	if (trace_fd != -1) {
-		out_init(tr, trace_fd, false);
-		f.trace = f.msg.trace = &tr;
+		q.trace = "-";
+		q.std_out = trace_fd;
 	}
-	read_result start = reader_start(r, in, stop);
-	if (start == read_stop) {
-		got.stopped_at_start = true;
-		got.status = status_ok;
-		got.ok = true;
-	}
-	if (start != read_ok)
-		return false;
-	got.status = finish_trace(f, run_batch(f, r));
+	q.msg.err = err;
+	got.status = run_files(q, f, stop != nullptr ? stop : &never);
 	got.cases_done = f.cases_done;
-	got.trace_errnum = f.trace != nullptr ? f.trace->errnum : 0;
-	return true;
+	got.trace_errnum = f.trace.out != nullptr ? f.trace.out->errnum : 0;
+}
+
+// The text of the file named name, as file_text reads it, and whether it exists.
+bool
+named_text(const char *name, std::string &text, bool &made)
+{
+	std::FILE *fp = std::fopen(name, "rb");
+	made = fp != nullptr;
+	if (fp == nullptr) {
+		text.clear();
+		return true;
+	}
+	bool ok = file_text(fileno(fp), text);
+	std::fclose(fp);
+	return ok;
 }
 
 }  // namespace
@@ -155,8 +224,8 @@ batch_run
 run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *stop)
 {
 	batch_run got;
-	std::FILE *res = scratch_file(), *err = scratch_file();
-	std::FILE *trf = nullptr;
+	scratch_folder here;
+	std::FILE *err = scratch_file(), *trf = nullptr;
 	int trace_fd = -1;
 
 	if (trace == trace_to::capture)
@@ -165,18 +234,33 @@ run_batch_from(std::FILE *in, trace_to trace, const volatile std::sig_atomic_t *
 		trace_fd = open(null_device, O_RDONLY);
 	else if (trace == trace_to::discard)
 		trace_fd = open(null_device, O_WRONLY);
-	if (in != nullptr && res != nullptr && err != nullptr &&
-	    (trace == trace_to::none || trace_fd != -1) &&
-	    run_streams(got, in, fileno(res), trace_fd, err, stop)) {
-		got.ok = file_text(fileno(res), got.out) &&
+	if (in != nullptr && here.ok && err != nullptr &&
+	    (trace == trace_to::none || trace_fd != -1)) {
+		run_through(got, in, inputFilename, outputFilename, trace_fd, err, stop);
+		got.ok = named_text(outputFilename, got.out, got.results_made) &&
 		    (trf == nullptr || file_text(fileno(trf), got.trace));
 		got.err = read_all(err);
 	}
-	for (std::FILE *fp : {in, res, err, trf})
+	for (std::FILE *fp : {in, err, trf})
 		if (fp != nullptr)
 			std::fclose(fp);
 	if (trf == nullptr && trace_fd != -1)
 		close(trace_fd);
+	return got;
+}
+
+batch_run
+run_batch_named(const char *cases, const char *results, const volatile std::sig_atomic_t *stop)
+{
+	batch_run got;
+	std::FILE *err = scratch_file();
+
+	if (err != nullptr) {
+		run_through(got, nullptr, cases, results, -1, err, stop);
+		got.ok = named_text(results, got.out, got.results_made);
+		got.err = read_all(err);
+		std::fclose(err);
+	}
 	return got;
 }
 
@@ -224,20 +308,21 @@ batch_run
 run_batch_capped(const std::string &input, rlim_t limit)
 {
 	batch_run got;
-	std::FILE *in = holding(input), *res = scratch_file(), *err = nullptr;
+	scratch_folder here;
+	std::FILE *in = holding(input), *err = nullptr;
 	drained_pipe trace, msgs;
 
-	if (in != nullptr && res != nullptr && trace.open() && msgs.open() &&
+	if (in != nullptr && here.ok && trace.open() && msgs.open() &&
 	    (err = fdopen(msgs.fd[1], "w")) != nullptr) {
-		bool ran;
 		msgs.fd[1] = -1;
 		{
 			size_limit cap(limit);
-			ran = run_streams(got, in, fileno(res), trace.fd[1], err, nullptr);
+			run_through(got, in, inputFilename, outputFilename, trace.fd[1], err, nullptr);
 		}
-		got.ok = ran && file_text(fileno(res), got.out);
+		std::fflush(err);
+		got.ok = named_text(outputFilename, got.out, got.results_made);
 	}
-	for (std::FILE *fp : {in, res, err})
+	for (std::FILE *fp : {in, err})
 		if (fp != nullptr)
 			std::fclose(fp);
 	trace.finish();

@@ -1,7 +1,11 @@
 // The case batch run on a case file held in memory, as the program runs
-// it, with the result lines, the trace and the messages captured.  The
-// unit tests, the fuzzer and the benchmarks share it.  Scratch files
-// come from tmpfile, so it runs on every platform the program does.
+// it, through run_files, with the result lines, the trace and the
+// messages captured: the case file is held open, as standard input is,
+// and named cos_input.dat; the results go to a scratch file of its own,
+// opened by its name; the trace goes to a standard output of its own.
+// The unit tests, the fuzzer and the benchmarks share it.  Scratch files
+// are made in the system's folder for them, so it runs on every platform
+// the program does.
 #ifndef BATCH_HARNESS_H
 #define BATCH_HARNESS_H
 
@@ -26,7 +30,7 @@ struct batch_run {
 	int status = -1;
 	std::int32_t cases_done = 0;
 	int trace_errnum = 0;
-	bool stopped_at_start = false;	// reader_start gave read_stop: no batch ran
+	bool results_made = false;	// the run made its result file
 	bool ok = false;		// the scratch streams worked
 };
 
@@ -35,6 +39,12 @@ batch_run run_batch_on(const std::string &input, trace_to trace = trace_to::none
 
 // The same with the case file read from in, which it closes.
 batch_run run_batch_from(std::FILE *in, trace_to trace = trace_to::none,
+    const volatile std::sig_atomic_t *stop = nullptr);
+
+// The batch of the case file named cases into the result file named
+// results, both the caller's, with no trace; out is results' text after
+// the run, and results_made whether it exists.
+batch_run run_batch_named(const char *cases, const char *results,
     const volatile std::sig_atomic_t *stop = nullptr);
 
 // A scratch file of this process alone, open for update in binary and

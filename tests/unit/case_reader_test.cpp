@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(BlockCuts, BatchTest, ::testing::ValuesIn(cut_rows()), 
 
 // A stop asked for before the count is read ends the batch at the start,
 // before it runs, on each of the reader's ways past a byte-order mark:
-// no line and no message; the caller reports it.
+// no result file made, no line and no message; the caller reports it.
 struct StopCase {
 	const char *name;
 	std::string input;
@@ -225,7 +225,7 @@ TEST_P(BatchStopTest, StopsBeforeTheNextRead)
 	stop = SIGINT;
 	batch_run got = run_batch_on(GetParam().input, trace_to::none, &stop);
 	ASSERT_TRUE(got.ok);
-	EXPECT_TRUE(got.stopped_at_start);
+	EXPECT_FALSE(got.results_made);
 	EXPECT_EQ("", got.out);
 	EXPECT_EQ("", got.err);
 	EXPECT_EQ(status_ok, got.status);

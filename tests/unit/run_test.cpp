@@ -1,5 +1,6 @@
-// The result file's open policy: it is truncated only once it is known
-// to be no other stream of the run and no stop was asked for.
+// The result file's open policy, through the run: it is truncated only
+// once it is known to be no other stream of the run and no stop was
+// asked for.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -7,77 +8,62 @@
 #include <string>
 
 #include "batch_harness.h"
-#include "platform.h"
-#include "run.h"
+#include "diag.h"
 
 namespace {
 
-// A result file of the test's own, in the working directory, that holds
-// "old\n" to begin with.
+// A file of the test's own, in the working directory, that holds "old\n"
+// to begin with, and a case file with no case.
 class OpenResult : public ::testing::Test {
 protected:
 	std::string name = std::string("open_result_") +
 	    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat";
-	batch_files f;
+	std::string cases = name + ".in";
 
+	static void put(const std::string &file, const char *text)
+	{
+		std::FILE *fp = std::fopen(file.c_str(), "wb");
+		ASSERT_NE(nullptr, fp);
+		ASSERT_EQ(0, std::fputs(text, fp) < 0);
+		ASSERT_EQ(0, std::fclose(fp));
+	}
 	void SetUp() override
 	{
-		std::FILE *fp = std::fopen(name.c_str(), "wb");
-		ASSERT_NE(nullptr, fp);
-		ASSERT_EQ(4u, std::fwrite("old\n", 1, 4, fp));
-		ASSERT_EQ(0, std::fclose(fp));
-		f.outname = name.c_str();
+		put(name, "old\n");
+		put(cases, "0\n");
 	}
-	void TearDown() override { std::remove(name.c_str()); }
-
-	std::string text()
+	void TearDown() override
 	{
-		std::string s;
-		if (std::FILE *fp = std::fopen(name.c_str(), "rb")) {
-			for (int c; (c = std::getc(fp)) != EOF;)
-				s += static_cast<char>(c);
-			std::fclose(fp);
-		}
-		return s;
+		std::remove(name.c_str());
+		std::remove(cases.c_str());
 	}
 };
 
 TEST_F(OpenResult, TruncatesAFileOfItsOwn)
 {
-	static const volatile std::sig_atomic_t stop = 0;
-	std::FILE *in = scratch_file();
-	ASSERT_NE(nullptr, in);
-	const char *why = "unset";
-	int fd = open_result(f, fileno(in), &stop, why);
-	ASSERT_NE(-1, fd);
-	EXPECT_EQ(nullptr, why);
-	close_fd(fd);
-	EXPECT_EQ("", text());
-	std::fclose(in);
+	batch_run got = run_batch_named(cases.c_str(), name.c_str());
+	ASSERT_TRUE(got.ok);
+	EXPECT_EQ("", got.out);
+	EXPECT_EQ("", got.err);
+	EXPECT_EQ(status_ok, got.status);
 }
 
 TEST_F(OpenResult, AStopLeavesTheFileAsItWas)
 {
 	static const volatile std::sig_atomic_t stop = SIGINT;
-	std::FILE *in = scratch_file();
-	ASSERT_NE(nullptr, in);
-	const char *why = "unset";
-	EXPECT_EQ(-1, open_result(f, fileno(in), &stop, why));
-	EXPECT_EQ(nullptr, why);
-	EXPECT_EQ("old\n", text());
-	std::fclose(in);
+	batch_run got = run_batch_named(cases.c_str(), name.c_str(), &stop);
+	ASSERT_TRUE(got.ok);
+	EXPECT_EQ("old\n", got.out);
+	EXPECT_EQ("", got.err);
 }
 
 TEST_F(OpenResult, TheCaseFileIsRefused)
 {
-	static const volatile std::sig_atomic_t stop = 0;
-	std::FILE *in = std::fopen(name.c_str(), "r");
-	ASSERT_NE(nullptr, in);
-	const char *why = nullptr;
-	EXPECT_EQ(-1, open_result(f, fileno(in), &stop, why));
-	EXPECT_STREQ("is the case file", why);
-	EXPECT_EQ("old\n", text());
-	std::fclose(in);
+	batch_run got = run_batch_named(name.c_str(), name.c_str());
+	ASSERT_TRUE(got.ok);
+	EXPECT_EQ("old\n", got.out);
+	EXPECT_EQ("cos_series: " + name + ": is the case file\n", got.err);
+	EXPECT_EQ(status_io_error, got.status);
 }
 
 }  // namespace
