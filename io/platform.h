@@ -112,8 +112,9 @@ long read_raw(int fd, char *p, size_t n);
  * restarted, so a read that waits for input returns; on Windows, where
  * the handler runs on a thread of its own, it asks the system to give up
  * a read that blocks the program.  Signals ignored at start stay
- * ignored.  SIGPIPE and SIGXFSZ are ignored: a reader that went away and
- * a file-size limit are write errors, reported as such.
+ * ignored, on both: whoever started the program chose so (nohup, a job
+ * in the background).  SIGPIPE and SIGXFSZ are ignored: a reader that
+ * went away and a file-size limit are write errors, reported as such.
  */
 void catch_stops(volatile sig_atomic_t *asked);
 

@@ -429,8 +429,10 @@ catch_stops(volatile sig_atomic_t *asked)
 {
 	stop_asked = asked;
 	watch_main_thread();
+	/* The runtime starts with none ignored, unless the process set it so. */
 	for (int sig : stop_set)
-		signal(sig, on_stop);
+		if (signal(sig, on_stop) == SIG_IGN)
+			signal(sig, SIG_IGN);
 }
 
 unsigned

@@ -257,7 +257,12 @@ run_batch_named(const char *cases, const char *results, const volatile std::sig_
 
 	if (err != nullptr) {
 		run_through(got, nullptr, cases, results, -1, err, stop);
-		got.ok = named_text(results, got.out, got.results_made);
+		std::FILE *fp = std::fopen(results, "rb");
+		if ((got.results_made = fp != nullptr)) {
+			got.out = read_all(fp);
+			std::fclose(fp);
+		}
+		got.ok = true;
 		got.err = read_all(err);
 		std::fclose(err);
 	}

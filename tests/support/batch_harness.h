@@ -42,8 +42,8 @@ batch_run run_batch_from(std::FILE *in, trace_to trace = trace_to::none,
     const volatile std::sig_atomic_t *stop = nullptr);
 
 // The batch of the case file named cases into the result file named
-// results, both the caller's, with no trace; out is results' text after
-// the run, and results_made whether it exists.
+// results, both the caller's, with no trace; out is the bytes of results
+// after the run, and results_made whether it exists.
 batch_run run_batch_named(const char *cases, const char *results,
     const volatile std::sig_atomic_t *stop = nullptr);
 
