@@ -61,8 +61,8 @@ constexpr int sig_dff = ((sig_none << 2 | kind_int) << 2 | kind_fixed) << 2 | ki
 
 /*
  * What a format may hold, in one place: the parse below, which the
- * compiler can run on a literal, and line_format_of at run time before
- * it lays out the pieces.  It takes literal text, "%%", "%d" (an int), and "%f", "%lf", "%.Nf" and
+ * compiler runs on a literal (put_line.h's LINE_FORMAT), and
+ * line_format_of at run time before it lays out the pieces.  It takes literal text, "%%", "%d" (an int), and "%f", "%lf", "%.Nf" and
  * "%.Nlf" (a double; N decimal digits, the precision, at most 17): at
  * most line_conv_max conversions and line_text_max bytes of literal
  * text, each "%%" one.  Each function is one return, as C++11 wants of
