@@ -62,14 +62,15 @@ constexpr int sig_dff = ((sig_none << 2 | kind_int) << 2 | kind_fixed) << 2 | ki
 /*
  * What a format may hold, in one place: the parse below, which the
  * compiler runs on a literal (put_line.h's LINE_FORMAT), and
- * line_format_of at run time before it lays out the pieces.  It takes literal text, "%%", "%d" (an int), and "%f", "%lf", "%.Nf" and
+ * line_format_of at run time before it lays out the pieces.  It takes
+ * literal text, "%%", "%d" (an int), and "%f", "%lf", "%.Nf" and
  * "%.Nlf" (a double; N decimal digits, the precision, at most 17): at
  * most line_conv_max conversions and line_text_max bytes of literal
  * text, each "%%" one.  Each function is one return, as C++11 wants of
  * a constexpr one; f is the text just past a conversion's '%'.
  */
 
-/* The value of the digits at f after n, or a value past 17 once it is one. */
+/* n and then the digits at f as a number, or any number past 17 once it passes 17. */
 constexpr int
 digits_value(const char *f, int n)
 {
@@ -97,7 +98,7 @@ double_end(const char *f)
 	return f[*f == 'l'] == 'f' ? f + (*f == 'l') + 1 : nullptr;
 }
 
-/* The end of the conversion at f, or null when it is not one it takes. */
+/* The end of the conversion at f, or null when a format may not hold it. */
 constexpr const char *
 conv_end(const char *f)
 {
