@@ -93,9 +93,9 @@ samples()
 	return v;
 }
 
-const line_format result_line = line_format_of("Case %d: cos(%.3lf) = %.12lf\n");
-const line_format cosn_line = line_format_of("CosN: %lf\n");
-const line_format cosn1_line = line_format_of("CosNMinus1: %lf\n");
+const line_format result_line = LINE_FORMAT("Case %d: cos(%.3lf) = %.12lf\n");
+const line_format cosn_line = LINE_FORMAT("CosN: %lf\n");
+const line_format cosn1_line = LINE_FORMAT("CosNMinus1: %lf\n");
 
 // One result line, as batch.cpp puts it now and by its ready format.
 [[gnu::noinline]] int

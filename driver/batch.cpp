@@ -55,7 +55,7 @@ flush_results(batch_files &f, int status)
  * take the C++ runtime's guard, and its library, for each call.
  */
 static const line_format result_line =
-    line_format_of("Case %d: cos(%.3lf) = %.12lf\n");
+    LINE_FORMAT("Case %d: cos(%.3lf) = %.12lf\n");
 
 static void
 put_result_line(out_file &o, int32_t case_no, double x, double result)

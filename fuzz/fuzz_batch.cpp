@@ -125,8 +125,8 @@ check_cut(const char *what, const char *want, int n, std::size_t size, Put put)
 void
 check_pair(double v, double w, std::size_t size)
 {
-	static const line_format cosn = line_format_of("CosN: %lf\n"),
-	    cosn1 = line_format_of("CosNMinus1: %lf\n");
+	static const line_format cosn = LINE_FORMAT("CosN: %lf\n"),
+	    cosn1 = LINE_FORMAT("CosNMinus1: %lf\n");
 	static const line_pair step = line_pair_of(cosn, cosn1);
 	char want[2048], got[2048 + 8], text[512];
 	number_text t0, t1;
@@ -171,7 +171,7 @@ check_pair(double v, double w, std::size_t size)
 		    std::to_string(size) + ": " + std::to_string(m) + " pairs " + std::to_string(done));
 	// A pair of bare conversions, whose run takes each second line's text
 	// from fewer than 16 bytes back: the same bytes as snprintf's.
-	static const line_format bare = line_format_of("%lf");
+	static const line_format bare = LINE_FORMAT("%lf");
 	static const line_pair tight = line_pair_of(bare, bare);
 	double v3[3] = {v, w, v};
 	k2 = std::snprintf(want, sizeof want, "%lf%lf%lf%lf%lf%lf", v, w, w, v, v, w);
@@ -188,8 +188,8 @@ check_pair(double v, double w, std::size_t size)
 void
 check_put_line(int i, double x, double param, double r, std::size_t size)
 {
-	static const line_format result = line_format_of("Case %d: cos(%.3lf) = %.12lf\n"),
-	    detla = line_format_of("Detla: %lf\n"), cosn = line_format_of("CosN: %lf\n");
+	static const line_format result = LINE_FORMAT("Case %d: cos(%.3lf) = %.12lf\n"),
+	    detla = LINE_FORMAT("Detla: %lf\n"), cosn = LINE_FORMAT("CosN: %lf\n");
 	char want[1024];
 	number_text t;
 	int n = std::snprintf(want, sizeof want, "Case %d: cos(%.3lf) = %.12lf\n", i, x, r);

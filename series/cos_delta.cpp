@@ -5,10 +5,10 @@
 #include "mingw_stdio.h"
 
 /* The trace's lines, made ready before main, with no guard at each use. */
-static const line_format dashes = line_format_of("-------------\n"),
-    detla = line_format_of("Detla: %lf\n"),
-    cosn = line_format_of("CosN: %lf\n"),
-    cosn1 = line_format_of("CosNMinus1: %lf\n");
+static const line_format dashes = LINE_FORMAT("-------------\n"),
+    detla = LINE_FORMAT("Detla: %lf\n"),
+    cosn = LINE_FORMAT("CosN: %lf\n"),
+    cosn1 = LINE_FORMAT("CosNMinus1: %lf\n");
 static const line_pair step = line_pair_of(cosn, cosn1);
 
 /* Whether t takes lines: then with room for an iteration's. */

@@ -14,7 +14,7 @@
 #include "pow10.h"
 
 /* Whether c is a decimal digit, in any locale. */
-inline bool
+constexpr bool
 is_digit(char c)
 {
 	return c >= '0' && c <= '9';

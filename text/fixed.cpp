@@ -32,10 +32,11 @@ small_fraction(uint64_t m, int k, uint64_t ten)
 
 /*
  * Finite v with 2^-11 <= |v| < 2^63, so that 1 <= m 2^-52 and k <= 63,
- * and prec decimals, by the product of m and 10^prec that fixed.h
+ * and prec >= 1 decimals, by the product of m and 10^prec that fixed.h
  * proves: the text that fixed_carry makes anew when the last digits
  * carry into all 9s.  Its only caller: the values below 2^-11 are
- * fixed_small's.
+ * fixed_small's, and a carry needs prec >= 1 (fixed.h), so that the tie
+ * is q's and the text has its '.'.
  */
 NOINLINE char *
 fixed_other(char *p, double v, int prec)
@@ -54,16 +55,13 @@ fixed_other(char *p, double v, int prec)
 		i = m >> k;
 		q = mul_wide(m << (64 - k), ten, &rest);
 	}
-	if (rounds_up(rest, sign_bit, prec > 0 ? q : i) && ++q == ten) {
+	if (rounds_up(rest, sign_bit, q) && ++q == ten) {
 		q = 0;
 		i++;
 	}
 	p = put_whole(p, i);
-	if (prec > 0) {
-		*p++ = '.';
-		p = put_fraction(p, q, prec);
-	}
-	return p;
+	*p++ = '.';
+	return put_fraction(p, q, prec);
 }
 
 /*

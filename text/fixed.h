@@ -20,8 +20,10 @@
  * |v| < 2^-t, where 10^p <= 2^(t-1), has f 10^p < 1/2 and q = 0.  When
  * the last two digits (one for p = 1) round up to 100 (10), they are
  * written 00 (0) and the 1 carried into the text before them, digit by
- * digit from the last, past the '.'.  When those digits are all 9s, and
- * for the other |v|, the text is made anew from a product of m and 10^p:
+ * digit from the last, past the '.'.  A carry needs p >= 1: at p = 0
+ * the text has no '.', and i rounds alone, to i + 1 written whole.  When
+ * those digits are all 9s, and for the other |v|, the text is made anew
+ * from a product of m and 10^p:
  *   - k <= 0: v is the integer i = m 2^-k < 2^63, and f = 0.
  *   - 1 <= k <= 63: i = m >> k, and F = m << (64 - k) mod 2^64; F 10^p
  *     is one 128-bit product, whose high word is q and low word L.

@@ -1,68 +1,29 @@
 #include "line_format.h"
 
-#include <stdint.h>
-
-#include "digits.h"
-
-/* The format fmt refused: sig 0, and no short way. */
-static line_format
-refused_format(const char *fmt)
+/*
+ * fmt refused (sig 0, and no short way), or else laid out: format_sig
+ * has bounded its conversions and text, and nothing is checked again.
+ */
+line_format
+line_format_of(const char *fmt)
 {
 	line_format lf;
+	int len = 0, max = 0, longest = 0;
 
 	memset(&lf, 0, sizeof lf);
 	lf.fmt = fmt;
 	lf.short_prec = -2;
-	return lf;
-}
-
-line_format
-line_format_of(const char *fmt)
-{
-	line_format lf = refused_format(fmt);
-	int len = 0, max = 0, longest = 0;
-
-	lf.sig = sig_none;
+	if ((lf.sig = format_sig(fmt)) == 0)
+		return lf;
 	for (const char *f = fmt; *f != '\0';) {
-		if (*f == '%' && f[1] == '%') {
-			if (len == line_text_max)
-				goto refused;
-			lf.text[len++] = '%';
-			f += 2;
+		if (*f != '%' || f[1] == '%') {
+			lf.text[len++] = *f;
+			f += *f == '%' ? 2 : 1;
 			continue;
 		}
-		if (*f != '%') {
-			for (; *f != '\0' && *f != '%'; f++) {
-				if (len == line_text_max)
-					goto refused;
-				lf.text[len++] = *f;
-			}
-			continue;
-		}
-		f++;
-		int prec = -1;
-		if (*f == 'd')
-			f++;
-		else {
-			prec = 6;
-			if (*f == '.') {
-				f++;
-				if (!is_digit(*f))
-					goto refused;
-				for (prec = 0; is_digit(*f); f++)
-					if ((prec = prec * 10 + (*f - '0')) > 17)
-						goto refused;
-			}
-			if (*f == 'l')
-				f++;
-			if (*f != 'f')
-				goto refused;
-			f++;
-		}
-		if (lf.nconv == line_conv_max)
-			goto refused;
+		int prec = conv_prec(++f);
+		f = conv_end(f);
 		lf.prec[lf.nconv] = static_cast<signed char>(prec);
-		lf.sig = lf.sig << 2 | (prec < 0 ? kind_int : kind_fixed);
 		max += prec < 0 ? int_max_len : fixed_max_len + prec;
 		longest = len - lf.at[lf.nconv] > longest ? len - lf.at[lf.nconv] : longest;
 		lf.at[++lf.nconv] = static_cast<unsigned char>(len);
@@ -76,6 +37,4 @@ line_format_of(const char *fmt)
 	lf.result_shape = lf.sig == sig_dff && lf.short_pieces && len - lf.at[3] < 16 &&
 	    lf.prec[1] == 3 && lf.prec[2] == 12;
 	return lf;
-refused:
-	return refused_format(fmt);
 }

@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "digits.h"
+
 /*
  * Room for any line the program formats, its NUL included.  The longest
  * is a result line whose x and result are near -DBL_MAX: 663 bytes with
@@ -20,12 +22,9 @@ enum { text_line_max = 1024 };
  * look at the format's bytes: its literal pieces, "%%" as '%', back to
  * back, and its conversions.  The caller keeps the format literal, its
  * one source, and makes the ready form of it once (at static
- * initialization, or at first use).  line_format_of takes literal
- * text, "%%", "%d" (an int), and "%f", "%lf", "%.Nf" and "%.Nlf" (a
- * double; N decimal digits, the precision, at most 17): at most
- * line_conv_max conversions and line_text_max bytes of literal text.
- * It refuses any other format (sig is then 0), which every put_line
- * then refuses.
+ * initialization, or at first use).  line_format_of takes the formats
+ * that format_sig below takes, and refuses any other (sig is then 0),
+ * which every put_line then refuses.
  */
 enum { line_conv_max = 3, line_text_max = 128 };
 
@@ -51,11 +50,85 @@ struct line_format {
 
 line_format line_format_of(const char *fmt);
 
-/* The kinds of conversion in line_format::sig, two bits each. */
+/*
+ * The kinds of conversion in line_format::sig, two bits each, after a
+ * leading 1: a format's signature.
+ */
 enum { kind_int = 1, kind_fixed = 2 };
 constexpr int sig_none = 1;
 constexpr int sig_f = sig_none << 2 | kind_fixed;
 constexpr int sig_dff = ((sig_none << 2 | kind_int) << 2 | kind_fixed) << 2 | kind_fixed;
+
+/*
+ * What a format may hold, in one place: the parse below, which the
+ * compiler runs on a literal (put_line.h's LINE_FORMAT), and
+ * line_format_of at run time before it lays out the pieces.  It takes
+ * literal text, "%%", "%d" (an int), and "%f", "%lf", "%.Nf" and
+ * "%.Nlf" (a double; N decimal digits, the precision, at most 17): at
+ * most line_conv_max conversions and line_text_max bytes of literal
+ * text, each "%%" one.  Each function is one return, as C++11 wants of
+ * a constexpr one; f is the text just past a conversion's '%'.
+ */
+
+/* n and then the digits at f as a number, or any number past 17 once it passes 17. */
+constexpr int
+digits_value(const char *f, int n)
+{
+	return n > 17 || !is_digit(*f) ? n : digits_value(f + 1, n * 10 + (*f - '0'));
+}
+
+/* The end of the digits at f. */
+constexpr const char *
+digits_end(const char *f)
+{
+	return is_digit(*f) ? digits_end(f + 1) : f;
+}
+
+/* The precision of the conversion at f: -1 for a %d. */
+constexpr int
+conv_prec(const char *f)
+{
+	return *f == 'd' ? -1 : *f == '.' ? digits_value(f + 1, 0) : 6;
+}
+
+/* The end of the "f" or "lf" at f, or null. */
+constexpr const char *
+double_end(const char *f)
+{
+	return f[*f == 'l'] == 'f' ? f + (*f == 'l') + 1 : nullptr;
+}
+
+/* The end of the conversion at f, or null when a format may not hold it. */
+constexpr const char *
+conv_end(const char *f)
+{
+	return *f == 'd' ? f + 1 : *f != '.' ? double_end(f) :
+	    is_digit(f[1]) && conv_prec(f) <= 17 ? double_end(digits_end(f + 1)) : nullptr;
+}
+
+/*
+ * The signature of the format from f on, after conversions of
+ * signature sig, nconv of them, and len bytes of literal text: 0 when
+ * it is refused.
+ */
+constexpr int
+format_sig_from(const char *f, int sig, int nconv, int len)
+{
+	return len > line_text_max ? 0 :
+	    *f == '\0' ? sig :
+	    *f != '%' ? format_sig_from(f + 1, sig, nconv, len + 1) :
+	    f[1] == '%' ? format_sig_from(f + 2, sig, nconv, len + 1) :
+	    nconv == line_conv_max || conv_end(f + 1) == nullptr ? 0 :
+	    format_sig_from(conv_end(f + 1), sig << 2 | (f[1] == 'd' ? kind_int : kind_fixed),
+		nconv + 1, len);
+}
+
+/* The signature of the format fmt, or 0 when it is refused. */
+constexpr int
+format_sig(const char *fmt)
+{
+	return format_sig_from(fmt, sig_none, 0, 0);
+}
 
 /* The widest text of a conversion on the fast path: INT_MIN; a sign, 19 digits, a point. */
 constexpr int int_max_len = 11;

@@ -28,6 +28,33 @@ int put_line(char *buf, size_t size, const line_format &lf, double v);
 int put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b);
 
 /*
+ * Whether some put_line takes the lines of a format of signature sig:
+ * of no conversion, of one %f (a value's, or a text's below), or of
+ * %d %f %f.
+ */
+constexpr bool
+put_line_serves(int sig)
+{
+	return sig == sig_none || sig == sig_f || sig == sig_dff;
+}
+
+/*
+ * LINE_FORMAT(fmt) is line_format_of(fmt) for a literal fmt, which does
+ * not compile when no put_line takes its lines: the way every format of
+ * the program is made, so that a bad one is found where it is written
+ * and not as the failure of each line put with it.
+ */
+template <int sig>
+inline line_format
+served_format(const char *fmt)
+{
+	static_assert(put_line_serves(sig), "no put_line serves this line format");
+	return line_format_of(fmt);
+}
+
+#define LINE_FORMAT(fmt) served_format<format_sig(fmt)>(fmt)
+
+/*
  * A double's text, made once to serve in more than one line: s[0..len),
  * NUL-terminated, as "%.*f" with prec writes it now (the fast path's or
  * the C library's, whose text "%.17f" of -DBL_MAX takes 328 bytes).

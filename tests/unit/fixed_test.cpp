@@ -1,11 +1,50 @@
-// The fixed-point writer, through format_line: snprintf's bytes and
-// length at every precision the fast path takes, ties, carries, the
-// signs of zeros, infinities and NaN, both sides of 2^63, lines cut at
-// every size, and the step aside to the C library in another rounding
-// mode.
+// The fixed-point writer: its carry on its own, and through format_line
+// snprintf's bytes and length at every precision the fast path takes,
+// ties, carries, the signs of zeros, infinities and NaN, both sides of
+// 2^63, lines cut at every size, and the step aside to the C library in
+// another rounding mode.
 #include "text_test.h"
 
+#include "fixed.h"
+#include "support.h"
+
 namespace {
+
+#if NUMBER_TEXT_FAST
+// The carry of a round up into the text before it, digit by digit back
+// past the '.': it stops at a '-', as at the text's start, when the
+// digits are all 9s (false: the text grows), and reads and writes no
+// byte before the start.
+struct CarryRow {
+	const char *name;
+	const char *text;
+	bool carried;
+	const char *after;	// the text when carried
+};
+
+class CarryDigits : public ::testing::TestWithParam<CarryRow> {};
+
+TEST_P(CarryDigits, AsAtSchool)
+{
+	const CarryRow &r = GetParam();
+	std::size_t n = std::strlen(r.text);
+	char buf[16];
+	std::memset(buf, fill, sizeof buf);
+	std::memcpy(buf + 1, r.text, n);
+	EXPECT_EQ(r.carried, carry_digits(buf + 1, buf + 1 + n)) << r.text;
+	EXPECT_EQ(fill, buf[0]) << r.text;
+	if (r.carried) {
+		EXPECT_EQ(r.after, std::string(buf + 1, n)) << r.text;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CarryDigits, ::testing::Values(
+    CarryRow{"NinesAfterTheSign", "-9.9", false, nullptr},
+    CarryRow{"NinesFromTheStart", "99.9", false, nullptr},
+    CarryRow{"PastThePoint", "-0.9", true, "-1.0"},
+    CarryRow{"IntoTheTens", "-19.99", true, "-20.00"},
+    CarryRow{"TheLastDigit", "1.28", true, "1.29"}), CaseName());
+#endif
 
 #ifdef __GLIBC__
 

@@ -64,11 +64,12 @@ TEST(LineFormat, Takes)
 TEST(LineFormat, Refuses)
 {
 	std::string long_text(line_text_max + 1, 'a');
-	std::string longest(line_text_max, 'a'), past = longest + "%db";
+	std::string longest(line_text_max, 'a'), past = longest + "%db", past_pct = longest + "%%";
 	const char *rows[] = {"%", "abc%", "%5d", "%-d", "%+f", "% f", "%#f", "%05.1f", "%e", "%g",
 	    "%a", "%F", "%x", "%u", "%i", "%s", "%c", "%ld", "%lld", "%hd", "%Lf", "%.f", "%.lf",
 	    "%.18f", "%.99lf", "%.000000000000000000018f", "%l", "%llf", "%.3", "%.3l", "%1$d",
-	    "%*d", "%.*f", "%d %d %d %d", "%lf%lf%lf%lf", long_text.c_str(), past.c_str()};
+	    "%*d", "%.*f", "%d %d %d %d", "%lf%lf%lf%lf", long_text.c_str(), past.c_str(),
+	    past_pct.c_str()};
 	number_text t;
 	number_text_of(t, 0.5, 6);
 	for (const char *fmt : rows) {
@@ -81,12 +82,15 @@ TEST(LineFormat, Refuses)
 		EXPECT_EQ(-1, put_line(buf, sizeof buf, lf, t)) << fmt;
 		EXPECT_STREQ("abcdefg", buf) << fmt;
 	}
-	// The most literal text it takes.
-	const line_format lf = line_format_of(longest.c_str());
-	ASSERT_NE(0, lf.sig);
-	char buf[text_line_max];
-	EXPECT_EQ(line_text_max, put_line(buf, sizeof buf, lf));
-	EXPECT_EQ(longest, buf);
+	// The most literal text it takes, a "%%" one byte of it.
+	std::string shorter(line_text_max - 1, 'a');
+	for (const auto &[fmt, want] : {std::pair{longest, longest}, {shorter + "%%", shorter + "%"}}) {
+		const line_format lf = line_format_of(fmt.c_str());
+		ASSERT_NE(0, lf.sig) << fmt;
+		char buf[text_line_max];
+		EXPECT_EQ(line_text_max, put_line(buf, sizeof buf, lf)) << fmt;
+		EXPECT_EQ(want, buf) << fmt;
+	}
 }
 
 }  // namespace
