@@ -225,32 +225,32 @@ put_marker(svg &w, int style, double x, double y, double h, const char *cls)
 	const signed char *sh = shape[style];
 
 	if (sh[0] == 0) {
-		put_open(w, "circle", cls);
-		put_at(w, "cx", x);
-		put_at(w, "cy", y);
-		put_at(w, "r", h);
+		svg_open(w, "circle", cls);
+		svg_at(w, "cx", x);
+		svg_at(w, "cy", y);
+		svg_at(w, "r", h);
 	} else {
 		double f = style == 6 ? 1.5 : 1.2;
-		put_open(w, "polygon", cls);
-		put(w, " points=\"");
+		svg_open(w, "polygon", cls);
+		svg_put(w, " points=\"");
 		for (int i = 0; i < sh[0]; i++) {
 			if (i > 0)
-				put(w, " ");
-			put_fix(w, x + f * h * sh[1 + 2 * i]);
-			put(w, ",");
-			put_fix(w, y + f * h * sh[2 + 2 * i]);
+				svg_put(w, " ");
+			svg_fix(w, x + f * h * sh[1 + 2 * i]);
+			svg_put(w, ",");
+			svg_fix(w, y + f * h * sh[2 + 2 * i]);
 		}
-		put(w, "\"");
+		svg_put(w, "\"");
 	}
-	put(w, " data-style=\"");
-	put_int(w, style);
-	put(w, "\" fill=\"");
-	put(w, colour[style]);
-	put(w, "\" stroke=\"#333333\" stroke-width=\"1\" data-x=\"");
-	put_fix(w, x);
-	put(w, "\" data-y=\"");
-	put_fix(w, y);
-	put(w, "\"/>\n");
+	svg_put(w, " data-style=\"");
+	svg_int(w, style);
+	svg_put(w, "\" fill=\"");
+	svg_put(w, colour[style]);
+	svg_put(w, "\" stroke=\"#333333\" stroke-width=\"1\" data-x=\"");
+	svg_fix(w, x);
+	svg_put(w, "\" data-y=\"");
+	svg_fix(w, y);
+	svg_put(w, "\"/>\n");
 }
 
 /* The mark of an error in a column: small in the rows at the edges. */
@@ -269,12 +269,12 @@ put_point(svg &w, const scale &s, int style, int64_t column, double e)
 static void
 put_power(svg &w, double x, double y, int k)
 {
-	put_text_at(w, x, y, "end", " class=\"ytick\"");
-	put(w, "10<tspan dy=\"-7\" font-size=\"12\">");
+	svg_text_at(w, x, y, "end", " class=\"ytick\"");
+	svg_put(w, "10<tspan dy=\"-7\" font-size=\"12\">");
 	if (k < 0)
-		put(w, "\xe2\x88\x92");
-	put_int(w, k < 0 ? -static_cast<int64_t>(k) : k);
-	put(w, "</tspan></text>\n");
+		svg_put(w, "\xe2\x88\x92");
+	svg_int(w, k < 0 ? -static_cast<int64_t>(k) : k);
+	svg_put(w, "</tspan></text>\n");
 }
 
 static void
@@ -284,29 +284,29 @@ put_axes(svg &w, const scale &s)
 	double wx = column_x(first_wrapped_terms) - 0.5 * (right - left) / columns;
 	double ex = column_x(last_sum_terms) + 0.5 * (right - left) / columns;
 
-	put(w, "<rect class=\"wrapped\"");
-	put_at(w, "x", wx);
-	put_at(w, "y", nan_row - 14);
-	put_at(w, "width", ex - wx);
-	put_at(w, "height", zero_row + 14 - (nan_row - 14));
-	put(w, " fill=\"#EEEEEE\"/>\n");
-	put_segment(w, wx, nan_row - 14, wx, zero_row + 14,
+	svg_put(w, "<rect class=\"wrapped\"");
+	svg_at(w, "x", wx);
+	svg_at(w, "y", nan_row - 14);
+	svg_at(w, "width", ex - wx);
+	svg_at(w, "height", zero_row + 14 - (nan_row - 14));
+	svg_put(w, " fill=\"#EEEEEE\"/>\n");
+	svg_segment(w, wx, nan_row - 14, wx, zero_row + 14,
 	    "class=\"wrap\" stroke=\"#555555\" stroke-width=\"2\" stroke-dasharray=\"6 3\"");
-	put_text(w, wx + 6, top - 44 - 20, "start", " class=\"wrap-label\"",
+	svg_text(w, wx + 6, top - 44 - 20, "start", " class=\"wrap-label\"",
 	    "from 8 terms on, the factorials wrap in 32 bits \xe2\x86\x92");
 
 	/* Rows at the edges, and the column past the axis. */
-	put_segment(w, left, top, right, top, "stroke=\"#888888\" stroke-width=\"1\"");
-	put_segment(w, left, bottom, right, bottom, "stroke=\"#888888\" stroke-width=\"1\"");
-	put_segment(w, left, top - 4, right, top - 4,
+	svg_segment(w, left, top, right, top, "stroke=\"#888888\" stroke-width=\"1\"");
+	svg_segment(w, left, bottom, right, bottom, "stroke=\"#888888\" stroke-width=\"1\"");
+	svg_segment(w, left, top - 4, right, top - 4,
 	    "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
-	put_segment(w, left, bottom + 4, right, bottom + 4,
+	svg_segment(w, left, bottom + 4, right, bottom + 4,
 	    "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
-	put_text(w, left - 10, nan_row + 5, "end", " class=\"row\"", "NaN");
-	put_text(w, left - 10, inf_row + 7, "end", " class=\"row\" font-size=\"22\"", "\xe2\x88\x9e");
-	put_text(w, left - 10, zero_row + 5, "end", " class=\"row\"", "0");
+	svg_text(w, left - 10, nan_row + 5, "end", " class=\"row\"", "NaN");
+	svg_text(w, left - 10, inf_row + 7, "end", " class=\"row\" font-size=\"22\"", "\xe2\x88\x9e");
+	svg_text(w, left - 10, zero_row + 5, "end", " class=\"row\"", "0");
 	double bx = column_x(beyond_column) - 0.5 * (right - left) / columns;
-	put_segment(w, bx, nan_row - 14, bx, zero_row + 14,
+	svg_segment(w, bx, nan_row - 14, bx, zero_row + 14,
 	    "stroke=\"#555555\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
 
 	/* The scale. */
@@ -314,31 +314,31 @@ put_axes(svg &w, const scale &s)
 		double y = decade_y(s, k);
 		if ((k - s.lo) % s.step != 0) {
 			if (s.step <= 2)
-				put_segment(w, left - 4, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
+				svg_segment(w, left - 4, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
 			continue;
 		}
 		if (k > s.lo && k < s.hi)
-			put_segment(w, left, y, right, y, "stroke=\"#DDDDDD\" stroke-width=\"1\"");
-		put_segment(w, left - 8, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
+			svg_segment(w, left, y, right, y, "stroke=\"#DDDDDD\" stroke-width=\"1\"");
+		svg_segment(w, left - 8, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
 		put_power(w, left - 12, y + 6, k);
 	}
-	put_segment(w, left, nan_row - 14, left, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
-	put_segment(w, left, zero_row + 14, right, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
+	svg_segment(w, left, nan_row - 14, left, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
+	svg_segment(w, left, zero_row + 14, right, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
 	for (int t = 0; t <= last_sum_terms; t += 2) {
 		double x = column_x(t);
 		char b[4] = {0};
-		put_segment(w, x, zero_row + 14, x, zero_row + 22, "stroke=\"#333333\" stroke-width=\"1\"");
+		svg_segment(w, x, zero_row + 14, x, zero_row + 22, "stroke=\"#333333\" stroke-width=\"1\"");
 		b[0] = static_cast<char>(t < 10 ? '0' + t : '1');
 		b[1] = static_cast<char>(t < 10 ? '\0' : '0' + t - 10);
-		put_text(w, x, zero_row + 40, "middle", " class=\"xtick\"", b);
+		svg_text(w, x, zero_row + 40, "middle", " class=\"xtick\"", b);
 	}
-	put_text(w, column_x(beyond_column), zero_row + 40, "middle", " class=\"xtick\"", "more");
-	put_text(w, column_x(beyond_column), zero_row + 58, "middle", " font-size=\"12\"", "or none");
-	put_text(w, (left + right) / 2, zero_row + 66, "middle", " class=\"axis\"",
+	svg_text(w, column_x(beyond_column), zero_row + 40, "middle", " class=\"xtick\"", "more");
+	svg_text(w, column_x(beyond_column), zero_row + 58, "middle", " font-size=\"12\"", "or none");
+	svg_text(w, (left + right) / 2, zero_row + 66, "middle", " class=\"axis\"",
 	    "terms in the sum (n + 2 for cos_N(x, n))");
-	put(w, "<text class=\"axis\" text-anchor=\"middle\" transform=\"translate(28 ");
-	put_fix(w, (top + bottom) / 2);
-	put(w, ") rotate(-90)\">error |cos_N(x, n) \xe2\x88\x92 cos(x)|</text>\n");
+	svg_put(w, "<text class=\"axis\" text-anchor=\"middle\" transform=\"translate(28 ");
+	svg_fix(w, (top + bottom) / 2);
+	svg_put(w, ") rotate(-90)\">error |cos_N(x, n) \xe2\x88\x92 cos(x)|</text>\n");
 }
 
 /*
@@ -356,13 +356,13 @@ first_pass(int style)
 static void
 put_style(svg &w, int style, int pass)
 {
-	put(w, " fill=\"none\" stroke=\"");
-	put(w, pass == 0 ? halo_grey : colour[style]);
-	put(w, pass == 0 ? "\" stroke-width=\"4.5\"" : "\" stroke-width=\"2.5\"");
+	svg_put(w, " fill=\"none\" stroke=\"");
+	svg_put(w, pass == 0 ? halo_grey : colour[style]);
+	svg_put(w, pass == 0 ? "\" stroke-width=\"4.5\"" : "\" stroke-width=\"2.5\"");
 	if (dashes[style][0] != 'n') {
-		put(w, " stroke-dasharray=\"");
-		put(w, dashes[style]);
-		put(w, "\"");
+		svg_put(w, " stroke-dasharray=\"");
+		svg_put(w, dashes[style]);
+		svg_put(w, "\"");
 	}
 }
 
@@ -376,20 +376,20 @@ put_case_line(svg &w, const scale &s, const shown_case &c)
 		for (k = n; k < m && place_of(c.e[k]) == on_scale; k++)
 			;
 		for (int pass = first_pass(c.style); k - n >= 2 && pass < 2; pass++) {
-			put_open(w, "polyline", pass == 0 ? "halo" : "line");
-			put(w, " data-case=\"");
-			put_int(w, c.c->case_no);
-			put(w, "\"");
+			svg_open(w, "polyline", pass == 0 ? "halo" : "line");
+			svg_put(w, " data-case=\"");
+			svg_int(w, c.c->case_no);
+			svg_put(w, "\"");
 			put_style(w, c.style, pass);
-			put(w, " points=\"");
+			svg_put(w, " points=\"");
 			for (int j = n; j < k; j++) {
 				if (j > n)
-					put(w, " ");
-				put_fix(w, column_x(j + first_sum_terms));
-				put(w, ",");
-				put_fix(w, scale_y(s, c.e[j]));
+					svg_put(w, " ");
+				svg_fix(w, column_x(j + first_sum_terms));
+				svg_put(w, ",");
+				svg_fix(w, scale_y(s, c.e[j]));
 			}
-			put(w, "\"/>\n");
+			svg_put(w, "\"/>\n");
 		}
 	}
 }
@@ -397,32 +397,32 @@ put_case_line(svg &w, const scale &s, const shown_case &c)
 static void
 put_case_points(svg &w, const scale &s, const shown_case &c)
 {
-	put(w, "<g class=\"points\" data-case=\"");
-	put_int(w, c.c->case_no);
-	put(w, "\">\n");
+	svg_put(w, "<g class=\"points\" data-case=\"");
+	svg_int(w, c.c->case_no);
+	svg_put(w, "\">\n");
 	for (int n = 0; n <= last_sum_terms - first_sum_terms; n++)
 		put_point(w, s, c.style, n + first_sum_terms, c.e[n]);
 	if (c.at < first_sum_terms || c.at > last_sum_terms)
 		put_point(w, s, c.style, c.at, c.r);
-	put(w, "</g>\n");
+	svg_put(w, "</g>\n");
 }
 
 /* A ring round the point of the case's own result. */
 static void
-put_result(svg &w, const scale &s, const shown_case &c)
+put_result_ring(svg &w, const scale &s, const shown_case &c)
 {
 	double x, y;
 
 	point_at(s, c.style, c.at, c.r, &x, &y);
-	put(w, "<circle class=\"result\" data-case=\"");
-	put_int(w, c.c->case_no);
-	put(w, "\"");
-	put_at(w, "cx", x);
-	put_at(w, "cy", y);
-	put_at(w, "r", place_of(c.r) == on_scale ? 10 : 6);
-	put(w, " fill=\"none\" stroke=\"");
-	put(w, colour[c.style]);
-	put(w, "\" stroke-width=\"2.5\"/>\n");
+	svg_put(w, "<circle class=\"result\" data-case=\"");
+	svg_int(w, c.c->case_no);
+	svg_put(w, "\"");
+	svg_at(w, "cx", x);
+	svg_at(w, "cy", y);
+	svg_at(w, "r", place_of(c.r) == on_scale ? 10 : 6);
+	svg_put(w, " fill=\"none\" stroke=\"");
+	svg_put(w, colour[c.style]);
+	svg_put(w, "\" stroke-width=\"2.5\"/>\n");
 }
 
 static void
@@ -433,35 +433,35 @@ put_legend(svg &w, const shown_case &c, int i)
 	text_line t = {{0}, 0};
 
 	for (int pass = first_pass(c.style); pass < 2; pass++) {
-		put(w, "<line");
-		put_at(w, "x1", legend_x);
-		put_at(w, "y1", y);
-		put_at(w, "x2", legend_x + 44);
-		put_at(w, "y2", y);
+		svg_put(w, "<line");
+		svg_at(w, "x1", legend_x);
+		svg_at(w, "y1", y);
+		svg_at(w, "x2", legend_x + 44);
+		svg_at(w, "y2", y);
 		put_style(w, c.style, pass);
-		put(w, "/>\n");
+		svg_put(w, "/>\n");
 	}
 	put_marker(w, c.style, legend_x + 22, y, 5, "key");
-	add(t, "case ");
-	add_int(t, o.case_no);
-	add(t, ": x = ");
-	add_real(t, o.x);
-	put_fit(w, legend_x + 56, y + 5, "legend", 15, width - 10 - (legend_x + 56), t);
+	svg_add(t, "case ");
+	svg_add_int(t, o.case_no);
+	svg_add(t, ": x = ");
+	svg_add_real(t, o.x);
+	svg_fit(w, legend_x + 56, y + 5, "legend", 15, width - 10 - (legend_x + 56), t);
 	t.n = 0;
-	add(t, "type ");
-	add_int(t, o.type);
-	add(t, o.type == 1 ? ", term count " : ", tolerance ");
-	add_real(t, o.parameter);
+	svg_add(t, "type ");
+	svg_add_int(t, o.type);
+	svg_add(t, o.type == 1 ? ", term count " : ", tolerance ");
+	svg_add_real(t, o.parameter);
 	if (o.terms == -1) {
-		add(t, ": no sum, wrote \xe2\x88\x92" "1");
+		svg_add(t, ": no sum, wrote \xe2\x88\x92" "1");
 	} else if (o.type == 2 && o.terms == 0) {
-		add(t, ": the fixed 0.0");
+		svg_add(t, ": the fixed 0.0");
 	} else {
-		add(t, ": ");
-		add_int(t, o.terms);
-		add(t, o.terms == 1 ? " term" : " terms");
+		svg_add(t, ": ");
+		svg_add_int(t, o.terms);
+		svg_add(t, o.terms == 1 ? " term" : " terms");
 	}
-	put_fit(w, legend_x + 56, y + 23, "detail", 13, width - 10 - (legend_x + 56), t);
+	svg_fit(w, legend_x + 56, y + 23, "detail", 13, width - 10 - (legend_x + 56), t);
 }
 
 /*
@@ -475,48 +475,48 @@ put_notes(svg *w, const plot &p, const shown_case *sc, int k)
 	text_line t;
 	auto note = [&](void) {
 		if (w != nullptr)
-			put_fit(*w, left - 60, notes_y + n * note_step, "note", 15,
+			svg_fit(*w, left - 60, notes_y + n * note_step, "note", 15,
 			    width - 20 - (left - 60), t);
 		n++;
 		t.n = 0;
 	};
 
 	t.n = 0;
-	add(t, "A ring marks the point of each case's own result. The rows NaN, "
+	svg_add(t, "A ring marks the point of each case's own result. The rows NaN, "
 	    "\xe2\x88\x9e and 0 hold errors that are not a number, infinite, or exactly 0.");
 	note();
-	add(t, "Grey: sums with a term whose factorial wrapped in 32 bits (14! > 2\xc2\xb3\xc2\xb9); "
+	svg_add(t, "Grey: sums with a term whose factorial wrapped in 32 bits (14! > 2\xc2\xb3\xc2\xb9); "
 	    "from 19 terms on every sum is NaN.");
 	note();
 	for (int i = 0; i < k; i++) {
 		const case_outcome &o = *sc[i].c;
 		if (!sc[i].beyond)
 			continue;
-		add(t, "case ");
-		add_int(t, o.case_no);
+		svg_add(t, "case ");
+		svg_add_int(t, o.case_no);
 		if (o.terms == -1) {
-			add(t, ": the search found no sum and wrote \xe2\x88\x92" "1; "
+			svg_add(t, ": the search found no sum and wrote \xe2\x88\x92" "1; "
 			    "the error of \xe2\x88\x92" "1 is marked past the axis.");
 		} else {
-			add(t, ": ");
-			add_int(t, o.terms);
-			add(t, " terms, past the axis; its result, ");
-			add_real(t, o.result);
-			add(t, ", is marked past the axis.");
+			svg_add(t, ": ");
+			svg_add_int(t, o.terms);
+			svg_add(t, " terms, past the axis; its result, ");
+			svg_add_real(t, o.result);
+			svg_add(t, ", is marked past the axis.");
 		}
 		note();
 	}
 	for (int i = 0; i < p.n_chosen; i++) {
 		if (p.seen[i] && p.shown[i].evaluated)
 			continue;
-		add(t, "case ");
-		add_int(t, p.chosen[i]);
+		svg_add(t, "case ");
+		svg_add_int(t, p.chosen[i]);
 		if (p.seen[i]) {
-			add(t, ": type ");
-			add_int(t, p.shown[i].type);
-			add(t, ", not evaluated, not shown.");
+			svg_add(t, ": type ");
+			svg_add_int(t, p.shown[i].type);
+			svg_add(t, ", not evaluated, not shown.");
 		} else {
-			add(t, ": not in the batch, not shown.");
+			svg_add(t, ": not in the batch, not shown.");
 		}
 		note();
 	}
@@ -530,22 +530,22 @@ put_subtitle(svg &w, const plot &p, const shown_case *sc, int k)
 	text_line t = {{0}, 0};
 
 	if (k == 0) {
-		add(t, "Shows no case");
+		svg_add(t, "Shows no case");
 	} else {
-		add(t, k == 1 ? "Shows case " : "Shows cases ");
+		svg_add(t, k == 1 ? "Shows case " : "Shows cases ");
 		for (int i = 0; i < k; i++) {
 			if (i > 0)
-				add(t, ", ");
-			add_int(t, sc[i].c->case_no);
+				svg_add(t, ", ");
+			svg_add_int(t, sc[i].c->case_no);
 		}
 	}
-	add(t, " of ");
-	add_int(t, p.cases);
-	add(t, p.cases == 1 ? " case in the batch (" : " cases in the batch (");
-	add_int(t, p.evaluated);
-	add(t, " evaluated");
-	add(t, p.n_chosen == 0 ? "; the first ones shown)" : "; as chosen)");
-	put_fit(w, 24, 64, "shows", 16, width - 48, t);
+	svg_add(t, " of ");
+	svg_add_int(t, p.cases);
+	svg_add(t, p.cases == 1 ? " case in the batch (" : " cases in the batch (");
+	svg_add_int(t, p.evaluated);
+	svg_add(t, " evaluated");
+	svg_add(t, p.n_chosen == 0 ? "; the first ones shown)" : "; as chosen)");
+	svg_fit(w, 24, 64, "shows", 16, width - 48, t);
 }
 
 int
@@ -563,18 +563,18 @@ plot_write(const plot &p, FILE *fp)
 	scale s = scale_of(sc, k);
 	int height = notes_y + note_step * put_notes(nullptr, p, sc, k);
 
-	put(w, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+	svg_put(w, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 	    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"");
-	put_at(w, "width", width);
-	put_at(w, "height", height);
-	put(w, " viewBox=\"0 0 ");
-	put_int(w, width);
-	put(w, " ");
-	put_int(w, height);
-	put(w, "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"15\">\n"
+	svg_at(w, "width", width);
+	svg_at(w, "height", height);
+	svg_put(w, " viewBox=\"0 0 ");
+	svg_int(w, width);
+	svg_put(w, " ");
+	svg_int(w, height);
+	svg_put(w, "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"15\">\n"
 	    "<title>Convergence of the cosine series</title>\n");
-	put(w, "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
-	put(w, "<text class=\"title\" x=\"24\" y=\"36\" font-size=\"22\" font-weight=\"bold\">"
+	svg_put(w, "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
+	svg_put(w, "<text class=\"title\" x=\"24\" y=\"36\" font-size=\"22\" font-weight=\"bold\">"
 	    "The cosine series: error of each partial sum against cos(x)</text>\n");
 	put_subtitle(w, p, sc, k);
 	put_axes(w, s);
@@ -583,11 +583,11 @@ plot_write(const plot &p, FILE *fp)
 	for (int i = 0; i < k; i++)
 		put_case_points(w, s, sc[i]);
 	for (int i = 0; i < k; i++)
-		put_result(w, s, sc[i]);
+		put_result_ring(w, s, sc[i]);
 	for (int i = 0; i < k; i++)
 		put_legend(w, sc[i], i);
 	put_notes(&w, p, sc, k);
-	put(w, "</svg>\n");
+	svg_put(w, "</svg>\n");
 	if (w.err == 0) {
 		errno = 0;
 		if (fflush(fp) == EOF)

@@ -12,7 +12,7 @@
 #include "mingw_stdio.h"
 
 void
-put(svg &w, const char *s)
+svg_put(svg &w, const char *s)
 {
 	if (w.err != 0)
 		return;
@@ -22,7 +22,7 @@ put(svg &w, const char *s)
 }
 
 void
-add(text_line &t, const char *s)
+svg_add(text_line &t, const char *s)
 {
 	while (*s != '\0' && t.n < static_cast<int>(sizeof t.s) - 1)
 		t.s[t.n++] = *s++;
@@ -30,7 +30,7 @@ add(text_line &t, const char *s)
 }
 
 void
-add_int(text_line &t, int64_t v)
+svg_add_int(text_line &t, int64_t v)
 {
 	char b[24], *q = b + sizeof b;
 	uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
@@ -41,30 +41,30 @@ add_int(text_line &t, int64_t v)
 	while ((u /= 10) != 0);
 	if (v < 0)
 		*--q = '-';
-	add(t, q);
+	svg_add(t, q);
 }
 
 void
-add_real(text_line &t, double v)
+svg_add_real(text_line &t, double v)
 {
 	char b[round_trip_max];
 
 	put_round_trip(b, v);
-	add(t, b);
+	svg_add(t, b);
 }
 
 void
-put_int(svg &w, int64_t v)
+svg_int(svg &w, int64_t v)
 {
 	text_line t = {{0}, 0};
 
-	add_int(t, v);
-	put(w, t.s);
+	svg_add_int(t, v);
+	svg_put(w, t.s);
 }
 
 /* A coordinate to a tenth of a pixel, '.' on every build. */
 void
-put_fix(svg &w, double v)
+svg_fix(svg &w, double v)
 {
 	if (!(v > -1e6))
 		v = -1e6;
@@ -75,69 +75,69 @@ put_fix(svg &w, double v)
 	int64_t a = t < 0 ? -t : t;
 
 	if (t < 0)
-		put(w, "-");
-	put_int(w, a / 10);
+		svg_put(w, "-");
+	svg_int(w, a / 10);
 	if (a % 10 != 0) {
 		char d[3] = {'.', static_cast<char>('0' + a % 10), '\0'};
-		put(w, d);
+		svg_put(w, d);
 	}
 }
 
 /* Opens an element of the class cls. */
 void
-put_open(svg &w, const char *tag, const char *cls)
+svg_open(svg &w, const char *tag, const char *cls)
 {
-	put(w, "<");
-	put(w, tag);
-	put(w, " class=\"");
-	put(w, cls);
-	put(w, "\"");
+	svg_put(w, "<");
+	svg_put(w, tag);
+	svg_put(w, " class=\"");
+	svg_put(w, cls);
+	svg_put(w, "\"");
 }
 
 /* Attribute name="coordinate". */
 void
-put_at(svg &w, const char *name, double v)
+svg_at(svg &w, const char *name, double v)
 {
-	put(w, " ");
-	put(w, name);
-	put(w, "=\"");
-	put_fix(w, v);
-	put(w, "\"");
+	svg_put(w, " ");
+	svg_put(w, name);
+	svg_put(w, "=\"");
+	svg_fix(w, v);
+	svg_put(w, "\"");
 }
 
 /* Opens a text element at (x, y), with more attributes in extra. */
 void
-put_text_at(svg &w, double x, double y, const char *anchor, const char *extra)
+svg_text_at(svg &w, double x, double y, const char *anchor, const char *extra)
 {
-	put(w, "<text");
-	put_at(w, "x", x);
-	put_at(w, "y", y);
-	put(w, " text-anchor=\"");
-	put(w, anchor);
-	put(w, "\"");
-	put(w, extra);
-	put(w, ">");
+	svg_put(w, "<text");
+	svg_at(w, "x", x);
+	svg_at(w, "y", y);
+	svg_put(w, " text-anchor=\"");
+	svg_put(w, anchor);
+	svg_put(w, "\"");
+	svg_put(w, extra);
+	svg_put(w, ">");
 }
 
 void
-put_text(svg &w, double x, double y, const char *anchor, const char *extra, const char *s)
+svg_text(svg &w, double x, double y, const char *anchor, const char *extra, const char *s)
 {
-	put_text_at(w, x, y, anchor, extra);
-	put(w, s);
-	put(w, "</text>\n");
+	svg_text_at(w, x, y, anchor, extra);
+	svg_put(w, s);
+	svg_put(w, "</text>\n");
 }
 
 void
-put_segment(svg &w, double x1, double y1, double x2, double y2, const char *style)
+svg_segment(svg &w, double x1, double y1, double x2, double y2, const char *style)
 {
-	put(w, "<line");
-	put_at(w, "x1", x1);
-	put_at(w, "y1", y1);
-	put_at(w, "x2", x2);
-	put_at(w, "y2", y2);
-	put(w, " ");
-	put(w, style);
-	put(w, "/>\n");
+	svg_put(w, "<line");
+	svg_at(w, "x1", x1);
+	svg_at(w, "y1", y1);
+	svg_at(w, "x2", x2);
+	svg_at(w, "y2", y2);
+	svg_put(w, " ");
+	svg_put(w, style);
+	svg_put(w, "/>\n");
 }
 
 /*
@@ -147,7 +147,7 @@ put_segment(svg &w, double x1, double y1, double x2, double y2, const char *styl
  * space and the stops 0.28 to 0.41, any other character 0.64.
  */
 double
-em_width(const text_line &t)
+svg_em_width(const text_line &t)
 {
 	double em = 0;
 
@@ -175,17 +175,17 @@ em_width(const text_line &t)
  * would be wider, so that no line is cut at the edge of the picture.
  */
 void
-put_fit(svg &w, double x, double y, const char *cls, int px, double room, const text_line &t)
+svg_fit(svg &w, double x, double y, const char *cls, int px, double room, const text_line &t)
 {
-	put_open(w, "text", cls);
-	put_at(w, "x", x);
-	put_at(w, "y", y);
-	put_at(w, "font-size", px);
-	if (em_width(t) * px > room) {
-		put_at(w, "textLength", room);
-		put(w, " lengthAdjust=\"spacingAndGlyphs\"");
+	svg_open(w, "text", cls);
+	svg_at(w, "x", x);
+	svg_at(w, "y", y);
+	svg_at(w, "font-size", px);
+	if (svg_em_width(t) * px > room) {
+		svg_at(w, "textLength", room);
+		svg_put(w, " lengthAdjust=\"spacingAndGlyphs\"");
 	}
-	put(w, ">");
-	put(w, t.s);
-	put(w, "</text>\n");
+	svg_put(w, ">");
+	svg_put(w, t.s);
+	svg_put(w, "</text>\n");
 }
