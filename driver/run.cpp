@@ -216,22 +216,16 @@ start_streams(batch_files &f, run_streams &s)
 static int
 write_picture(const plot &p, int fd)
 {
+	static out_file o;	/* its buffer is large for a stack */
 	struct stat st;
-	FILE *fp = fdopen(fd, "wb");
 	int e;
 
-	if (fp == nullptr) {
-		e = errno;
-		close_fd(fd);
-		errno = e;
-		return -1;
-	}
-	if (plot_write(p, fp) == 0 && fflush(fp) == 0)
-		return fclose(fp) == 0 ? 0 : -1;
-	e = errno;
-	if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+	/* Not cut back to its whole lines: a picture is whole or nothing. */
+	out_init(o, fd, false);
+	if (plot_write(p, o) != 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
 		cut_back(fd, 0);
-	fclose(fp);
+	if ((e = out_close(o)) == 0)
+		return 0;
 	errno = e;
 	return -1;
 }

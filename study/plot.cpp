@@ -1,7 +1,6 @@
 #include "plot.h"
 
 #include <errno.h>
-#include <stdio.h>
 
 #include "cos_series.h"
 #include "svg.h"
@@ -549,11 +548,11 @@ put_subtitle(svg &w, const plot &p, const shown_case *sc, int k)
 }
 
 int
-plot_write(const plot &p, FILE *fp)
+plot_write(const plot &p, out_file &o)
 {
 	shown_case sc[plot_most];
 	int k = 0, slots = p.n_chosen != 0 ? p.n_chosen : plot_most;
-	svg w = {fp, 0};
+	svg w;
 
 	for (int i = 0; i < slots; i++)
 		if (p.seen[i] && p.shown[i].evaluated) {
@@ -563,6 +562,7 @@ plot_write(const plot &p, FILE *fp)
 	scale s = scale_of(sc, k);
 	int height = notes_y + note_step * put_notes(nullptr, p, sc, k);
 
+	svg_start(w, o);
 	svg_put(w, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 	    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"");
 	svg_at(w, "width", width);
@@ -588,14 +588,8 @@ plot_write(const plot &p, FILE *fp)
 		put_legend(w, sc[i], i);
 	put_notes(&w, p, sc, k);
 	svg_put(w, "</svg>\n");
-	if (w.err == 0) {
-		errno = 0;
-		if (fflush(fp) == EOF)
-			w.err = errno != 0 ? errno : EIO;
-	}
-	if (w.err != 0) {
-		errno = w.err;
-		return -1;
-	}
-	return 0;
+	if (out_flush(o))
+		return 0;
+	errno = o.errnum;
+	return -1;
 }

@@ -7,9 +7,9 @@
 #define PLOT_H
 
 #include <stdint.h>
-#include <stdio.h>
 
 #include "outcome.h"
+#include "output.h"
 
 /* The most cases a picture shows. */
 enum { plot_most = 8 };
@@ -40,7 +40,10 @@ void plot_start(plot &p, const int32_t *chosen, int n);
  */
 void plot_case(plot &p, const case_outcome &c);
 
-/* Writes the picture to fp.  Returns 0, or -1 with errno set. */
-int plot_write(const plot &p, FILE *fp);
+/*
+ * Writes the picture to o, its lines ended in '\n' alone on every build,
+ * and writes o out.  Returns 0, or -1 with errno set to o's error.
+ */
+int plot_write(const plot &p, out_file &o);
 
 #endif

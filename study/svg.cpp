@@ -1,24 +1,36 @@
 /*
  * The bytes of an SVG document: text and numbers written in the same
- * bytes on every build ('.' always, no locale), and the first failed
- * write kept for the caller.
+ * bytes on every build ('.' always, no locale), through the stream's
+ * room, a line at a time.
  */
 #include "svg.h"
-
-#include <errno.h>
-#include <stdio.h>
 
 #include "round_trip.h"
 #include "mingw_stdio.h"
 
 void
+svg_start(svg &w, out_file &o)
+{
+	o.crlf = false;
+	w.o = &o;
+	w.line = out_room(o);
+	w.n = 0;
+}
+
+void
 svg_put(svg &w, const char *s)
 {
-	if (w.err != 0)
-		return;
-	errno = 0;
-	if (fputs(s, w.fp) == EOF)
-		w.err = errno != 0 ? errno : EIO;
+	for (; *s != '\0'; s++) {
+		if (w.n < out_line_max - 1)
+			w.line[w.n++] = *s;
+		else
+			w.n = out_line_max;
+		if (*s == '\n') {
+			out_commit(*w.o, w.n, 0);
+			w.line = out_room(*w.o);
+			w.n = 0;
+		}
+	}
 }
 
 void

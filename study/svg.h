@@ -1,20 +1,32 @@
 /*
- * A writer of SVG documents for the picture: elements, attributes and
- * coordinates in the same bytes on every build, and lines of text made
- * before they are written, so that their width is known.
+ * A writer of SVG documents for the picture, through an output stream:
+ * elements, attributes and coordinates in the same bytes on every build,
+ * and lines of text made before they are written, so that their width
+ * is known.
  */
 #ifndef SVG_H
 #define SVG_H
 
 #include <stdint.h>
-#include <stdio.h>
 
+#include "output.h"
+
+/* A document being written to o, a line at a time. */
 struct svg {
-	FILE *fp;
-	int err;	/* errno of the first failed write, or 0 */
+	out_file *o;
+	char *line;	/* the line being made, at out_room */
+	int n;		/* its bytes; out_line_max once they overflow its room */
 };
 
-/* Writes s, unless a write has failed. */
+/*
+ * Starts a document on o, whose lines it ends in '\n' alone on every
+ * build, as the same bytes everywhere.
+ */
+void svg_start(svg &w, out_file &o);
+/*
+ * Appends s to the line; each '\n' in s ends one, which o takes as a
+ * record of its own.  A line too long for the room fails the stream.
+ */
 void svg_put(svg &w, const char *s);
 void svg_int(svg &w, int64_t v);
 /* A coordinate to a tenth of a pixel, clamped to +-10^6; NaN as -10^6. */

@@ -17,16 +17,19 @@
 #include "cos_series.h"
 #include "plot.h"
 #include "sample_batch.h"
+#include "svg.h"
 
 namespace {
 
 using attrs = std::map<std::string, std::string>;
 
-// The picture of the batch b[0..n), of the cases chosen[0..k).
+// The picture of the batch b[0..n), of the cases chosen[0..k), as its
+// bytes: lines that end in '\n' alone, on every build.
 std::string
 picture(const case_outcome *b, int n, const std::vector<int32_t> &chosen = {})
 {
 	static plot p;
+	static out_file o;
 	plot_start(p, chosen.data(), static_cast<int>(chosen.size()));
 	for (int i = 0; i < n; i++)
 		plot_case(p, b[i]);
@@ -34,13 +37,15 @@ picture(const case_outcome *b, int n, const std::vector<int32_t> &chosen = {})
 	EXPECT_NE(nullptr, f);
 	if (f == nullptr)
 		return "";
-	EXPECT_EQ(0, plot_write(p, f));
+	out_init(o, fileno(f), true);
+	EXPECT_EQ(0, plot_write(p, o));
 	std::rewind(f);
 	std::string s;
 	char buf[4096];
 	for (std::size_t r; (r = std::fread(buf, 1, sizeof buf, f)) > 0;)
 		s.append(buf, r);
 	std::fclose(f);
+	EXPECT_EQ(std::string::npos, s.find('\r'));
 	return s;
 }
 
@@ -353,34 +358,67 @@ TEST(Plot, LongTextsFit)
 TEST(Plot, WriteFails)
 {
 	static plot p;
+	static out_file o;
 	plot_start(p, nullptr, 0);
-	// A stream open for reading only takes no bytes.
+	// A descriptor open for reading only takes no bytes.
 	std::FILE *f = std::fopen("plot_test_read_only.svg", "w");
 	ASSERT_NE(nullptr, f);
 	std::fclose(f);
 	f = std::fopen("plot_test_read_only.svg", "r");
 	ASSERT_NE(nullptr, f);
+	out_init(o, fileno(f), true);
 	errno = 0;
-	EXPECT_EQ(-1, plot_write(p, f));
+	EXPECT_EQ(-1, plot_write(p, o));
 	EXPECT_NE(0, errno);
+	EXPECT_EQ(o.errnum, errno);
 	std::fclose(f);
 	std::remove("plot_test_read_only.svg");
 #ifndef _WIN32
-	// A full device, found by a write in the midst, or by the last flush
-	// of a buffer that holds the whole picture.
-	for (std::size_t room : {std::size_t(0), std::size_t(1) << 16}) {
+	// A full device, found by a write in the midst of a picture longer
+	// than the stream's buffer, or by the last write of one shorter.
+	case_outcome b[sample_cases];
+	sample_batch(b);
+	for (int n : {0, sample_cases}) {
+		std::size_t size = picture(b, n).size();
+		EXPECT_TRUE(n == 0 ? size < o.size : size > 2 * o.size) << size;
+		plot_start(p, nullptr, 0);
+		for (int i = 0; i < n; i++)
+			plot_case(p, b[i]);
 		f = std::fopen("/dev/full", "w");
 		ASSERT_NE(nullptr, f);
-		if (room != 0) {
-			static char buf[1 << 16];
-			ASSERT_EQ(0, std::setvbuf(f, buf, _IOFBF, room));
-		}
+		out_init(o, fileno(f), true);
 		errno = 0;
-		EXPECT_EQ(-1, plot_write(p, f)) << room;
-		EXPECT_EQ(ENOSPC, errno) << room;
+		EXPECT_EQ(-1, plot_write(p, o)) << n;
+		EXPECT_EQ(ENOSPC, errno) << n;
 		std::fclose(f);
 	}
 #endif
+}
+
+// A line of the document is a record of the stream: one of out_line_max
+// - 1 bytes, its '\n' included, fits; one a byte longer fails the
+// stream after the lines before it.
+TEST(Svg, LinesFitTheStreamsRoom)
+{
+	static out_file o;
+	for (int more : {0, 1}) {
+		std::FILE *f = scratch_file();
+		ASSERT_NE(nullptr, f);
+		out_init(o, fileno(f), true);
+		svg w;
+		svg_start(w, o);
+		svg_put(w, "<svg>\n");
+		std::string line(static_cast<std::size_t>(out_line_max - 2 + more), 'x');
+		svg_put(w, line.c_str());
+		svg_put(w, "\n</svg>\n");
+		EXPECT_EQ(more == 0, out_flush(o)) << more;
+		EXPECT_EQ(more == 0 ? 0 : EOVERFLOW, o.errnum) << more;
+		std::rewind(f);
+		std::string s(2 * out_line_max, '\0');
+		s.resize(std::fread(&s[0], 1, s.size(), f));
+		EXPECT_EQ(more == 0 ? "<svg>\n" + line + "\n</svg>\n" : "<svg>\n", s) << more;
+		std::fclose(f);
+	}
 }
 
 }  // namespace
