@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include "cos_series.h"
+#include "digits.h"
 #include "svg.h"
 #include "mingw_stdio.h"
 
@@ -272,7 +273,7 @@ put_power(svg &w, double x, double y, int k)
 	svg_put(w, "10<tspan dy=\"-7\" font-size=\"12\">");
 	if (k < 0)
 		svg_put(w, "\xe2\x88\x92");
-	svg_int(w, k < 0 ? -static_cast<int64_t>(k) : k);
+	svg_int(w, k < 0 ? -k : k);
 	svg_put(w, "</tspan></text>\n");
 }
 
@@ -325,10 +326,9 @@ put_axes(svg &w, const scale &s)
 	svg_segment(w, left, zero_row + 14, right, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
 	for (int t = 0; t <= last_sum_terms; t += 2) {
 		double x = column_x(t);
-		char b[4] = {0};
+		char b[12];
 		svg_segment(w, x, zero_row + 14, x, zero_row + 22, "stroke=\"#333333\" stroke-width=\"1\"");
-		b[0] = static_cast<char>(t < 10 ? '0' + t : '1');
-		b[1] = static_cast<char>(t < 10 ? '\0' : '0' + t - 10);
+		*put_int(b, t) = '\0';
 		svg_text(w, x, zero_row + 40, "middle", " class=\"xtick\"", b);
 	}
 	svg_text(w, column_x(beyond_column), zero_row + 40, "middle", " class=\"xtick\"", "more");

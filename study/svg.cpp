@@ -5,6 +5,7 @@
  */
 #include "svg.h"
 
+#include "digits.h"
 #include "round_trip.h"
 #include "mingw_stdio.h"
 
@@ -44,16 +45,12 @@ svg_add(text_line &t, const char *s)
 void
 svg_add_int(text_line &t, int64_t v)
 {
-	char b[24], *q = b + sizeof b;
-	uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+	char b[24], *p = b;
 
-	*--q = '\0';
-	do
-		*--q = static_cast<char>('0' + u % 10);
-	while ((u /= 10) != 0);
 	if (v < 0)
-		*--q = '-';
-	svg_add(t, q);
+		*p++ = '-';
+	*put_decimal(p, v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v)) = '\0';
+	svg_add(t, b);
 }
 
 void
@@ -66,33 +63,43 @@ svg_add_real(text_line &t, double v)
 }
 
 void
-svg_int(svg &w, int64_t v)
+svg_int(svg &w, int v)
 {
-	text_line t = {{0}, 0};
+	char b[12];
 
-	svg_add_int(t, v);
-	svg_put(w, t.s);
+	*put_int(b, v) = '\0';
+	svg_put(w, b);
 }
 
-/* A coordinate to a tenth of a pixel, '.' on every build. */
+/*
+ * A coordinate to a tenth of a pixel: the double v 10, rounded half away
+ * from zero, in digits without a ".0".  The rule is the picture's own,
+ * which fixes its bytes, and not the text layer's fixed-point writer,
+ * which rounds the exact binary value half to even: 1.25 is 1.3 here
+ * and 1.2 there, and 0.15, just below, 0.2 here and 0.1 there.
+ */
 void
 svg_fix(svg &w, double v)
 {
+	char b[16], *p = b;
+
 	if (!(v > -1e6))
 		v = -1e6;
 	if (v > 1e6)
 		v = 1e6;
 	double s = v * 10;
 	int64_t t = static_cast<int64_t>(s < 0 ? s - 0.5 : s + 0.5);
-	int64_t a = t < 0 ? -t : t;
+	uint64_t a = static_cast<uint64_t>(t < 0 ? -t : t);
 
 	if (t < 0)
-		svg_put(w, "-");
-	svg_int(w, a / 10);
+		*p++ = '-';
+	p = put_decimal(p, a / 10);
 	if (a % 10 != 0) {
-		char d[3] = {'.', static_cast<char>('0' + a % 10), '\0'};
-		svg_put(w, d);
+		*p++ = '.';
+		p = put_decimal(p, a % 10);
 	}
+	*p = '\0';
+	svg_put(w, b);
 }
 
 /* Opens an element of the class cls. */

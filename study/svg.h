@@ -28,7 +28,7 @@ void svg_start(svg &w, out_file &o);
  * record of its own.  A line too long for the room fails the stream.
  */
 void svg_put(svg &w, const char *s);
-void svg_int(svg &w, int64_t v);
+void svg_int(svg &w, int v);
 /* A coordinate to a tenth of a pixel, clamped to +-10^6; NaN as -10^6. */
 void svg_fix(svg &w, double v);
 /* Opens the element tag of the class cls. */

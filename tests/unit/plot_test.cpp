@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,11 +18,36 @@
 #include "cos_series.h"
 #include "plot.h"
 #include "sample_batch.h"
+#include "support.h"
 #include "svg.h"
 
 namespace {
 
 using attrs = std::map<std::string, std::string>;
+
+// What write puts through a stream on a scratch file, as its bytes;
+// *errnum gets the stream's error.
+std::string
+written(const std::function<void(out_file &)> &write, int *errnum = nullptr)
+{
+	static out_file o;
+	std::FILE *f = scratch_file();
+	EXPECT_NE(nullptr, f);
+	if (f == nullptr)
+		return "";
+	out_init(o, fileno(f), true);
+	write(o);
+	out_flush(o);
+	if (errnum != nullptr)
+		*errnum = o.errnum;
+	std::rewind(f);
+	std::string s;
+	char buf[4096];
+	for (std::size_t r; (r = std::fread(buf, 1, sizeof buf, f)) > 0;)
+		s.append(buf, r);
+	std::fclose(f);
+	return s;
+}
 
 // The picture of the batch b[0..n), of the cases chosen[0..k), as its
 // bytes: lines that end in '\n' alone, on every build.
@@ -29,24 +55,23 @@ std::string
 picture(const case_outcome *b, int n, const std::vector<int32_t> &chosen = {})
 {
 	static plot p;
-	static out_file o;
 	plot_start(p, chosen.data(), static_cast<int>(chosen.size()));
 	for (int i = 0; i < n; i++)
 		plot_case(p, b[i]);
-	std::FILE *f = scratch_file();
-	EXPECT_NE(nullptr, f);
-	if (f == nullptr)
-		return "";
-	out_init(o, fileno(f), true);
-	EXPECT_EQ(0, plot_write(p, o));
-	std::rewind(f);
-	std::string s;
-	char buf[4096];
-	for (std::size_t r; (r = std::fread(buf, 1, sizeof buf, f)) > 0;)
-		s.append(buf, r);
-	std::fclose(f);
+	std::string s = written([](out_file &o) { EXPECT_EQ(0, plot_write(p, o)); });
 	EXPECT_EQ(std::string::npos, s.find('\r'));
 	return s;
+}
+
+// The document that write makes, as its bytes.
+std::string
+document(const std::function<void(svg &)> &write, int *errnum = nullptr)
+{
+	return written([&](out_file &o) {
+		svg w;
+		svg_start(w, o);
+		write(w);
+	}, errnum);
 }
 
 std::string
@@ -400,25 +425,55 @@ TEST(Plot, WriteFails)
 // stream after the lines before it.
 TEST(Svg, LinesFitTheStreamsRoom)
 {
-	static out_file o;
 	for (int more : {0, 1}) {
-		std::FILE *f = scratch_file();
-		ASSERT_NE(nullptr, f);
-		out_init(o, fileno(f), true);
-		svg w;
-		svg_start(w, o);
-		svg_put(w, "<svg>\n");
 		std::string line(static_cast<std::size_t>(out_line_max - 2 + more), 'x');
-		svg_put(w, line.c_str());
-		svg_put(w, "\n</svg>\n");
-		EXPECT_EQ(more == 0, out_flush(o)) << more;
-		EXPECT_EQ(more == 0 ? 0 : EOVERFLOW, o.errnum) << more;
-		std::rewind(f);
-		std::string s(2 * out_line_max, '\0');
-		s.resize(std::fread(&s[0], 1, s.size(), f));
+		int errnum = -1;
+		std::string s = document([&](svg &w) {
+			svg_put(w, "<svg>\n");
+			svg_put(w, line.c_str());
+			svg_put(w, "\n</svg>\n");
+		}, &errnum);
+		EXPECT_EQ(more == 0 ? 0 : EOVERFLOW, errnum) << more;
 		EXPECT_EQ(more == 0 ? "<svg>\n" + line + "\n</svg>\n" : "<svg>\n", s) << more;
-		std::fclose(f);
 	}
 }
+
+struct FixCase {
+	const char *name;
+	double v;
+	const char *want;
+};
+
+void
+PrintTo(const FixCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class SvgFix : public ::testing::TestWithParam<FixCase> {};
+
+// A coordinate is v 10 as a double, rounded half away from zero, in
+// tenths without a ".0", within +-10^6.
+TEST_P(SvgFix, TenthsRoundedHalfAwayFromZero)
+{
+	const FixCase &c = GetParam();
+	EXPECT_EQ(std::string(c.want) + "\n", document([&](svg &w) {
+		svg_fix(w, c.v);
+		svg_put(w, "\n");
+	}));
+}
+
+// 1.25 is a tie, 1.2 to even; 0.15 is just below 0.15, but 1.5 as v 10;
+// column 7 is at 100 + 7.5 600/21 = 314.28...
+INSTANTIATE_TEST_SUITE_P(Coordinates, SvgFix, ::testing::Values(
+    FixCase{"tie_away_from_zero", 1.25, "1.3"},
+    FixCase{"negative_tie", -1.25, "-1.3"},
+    FixCase{"tie_of_the_product", 0.15, "0.2"},
+    FixCase{"whole", 2.0, "2"},
+    FixCase{"to_zero_unsigned", -0.04, "0"},
+    FixCase{"column", 100 + 7.5 * 600 / 21, "314.3"},
+    FixCase{"clamped", 1e300, "1000000"},
+    FixCase{"nan", __builtin_nan(""), "-1000000"}),
+    CaseName());
 
 }  // namespace
