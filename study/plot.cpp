@@ -7,17 +7,41 @@
 #include "svg.h"
 #include "mingw_stdio.h"
 
+/* PLOT_MOST in digits, so that the rule's words say plot_most. */
+#define DIGITS_OF(n) #n
+#define DIGITS(n) DIGITS_OF(n)
+
+const char plot_list_rule[] = "is not a list of up to " DIGITS(PLOT_MOST) " case numbers";
+
+bool
+plot_list(const char *s, int32_t *chosen, int &n)
+{
+	const char *p = s;
+
+	n = 0;
+	do {
+		int64_t v = 0;
+		if (!is_digit(*p) || n == plot_most)
+			return false;
+		for (; is_digit(*p); p++)
+			if ((v = v * 10 + (*p - '0')) > INT32_MAX)
+				return false;
+		if (v == 0)
+			return false;
+		for (int i = 0; i < n; i++)
+			if (chosen[i] == v)
+				return false;
+		chosen[n++] = static_cast<int32_t>(v);
+	} while (*p++ == ',');
+	return p[-1] == '\0';
+}
+
 void
 plot_start(plot &p, const int32_t *chosen, int n)
 {
-	p.n_chosen = 0;
-	for (int i = 0; i < n && p.n_chosen < plot_most; i++) {
-		int j = 0;
-		while (j < p.n_chosen && p.chosen[j] != chosen[i])
-			j++;
-		if (j == p.n_chosen)
-			p.chosen[p.n_chosen++] = chosen[i];
-	}
+	p.n_chosen = n;
+	for (int i = 0; i < n; i++)
+		p.chosen[i] = chosen[i];
 	for (int i = 0; i < plot_most; i++)
 		p.seen[i] = false;
 	p.cases = 0;

@@ -11,8 +11,9 @@
 #include "outcome.h"
 #include "output.h"
 
-/* The most cases a picture shows. */
-enum { plot_most = 8 };
+/* The most cases a picture shows; a macro too, for the words of its rule. */
+#define PLOT_MOST 8
+enum { plot_most = PLOT_MOST };
 
 /*
  * Fixed size, whatever the batch: the outcomes of the cases shown, and
@@ -28,8 +29,19 @@ struct plot {
 };
 
 /*
- * Starts a picture of the cases numbered chosen[0..n), at most
- * plot_most of them, or with n = 0 of the first plot_most cases that
+ * Reads s, the list of the cases to show: case numbers, 1 to 2^31 - 1,
+ * separated by commas, at most plot_most of them, each once.  Puts them
+ * at chosen (room for plot_most) and their count in n; false when s is
+ * no such list, which plot_list_rule says.
+ */
+bool plot_list(const char *s, int32_t *chosen, int &n);
+
+/* What a list that plot_list refuses is not. */
+extern const char plot_list_rule[];
+
+/*
+ * Starts a picture of the cases numbered chosen[0..n), a list as
+ * plot_list takes it, or with n = 0 of the first plot_most cases that
  * are evaluated.
  */
 void plot_start(plot &p, const int32_t *chosen, int n);

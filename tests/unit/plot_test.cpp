@@ -300,11 +300,11 @@ TEST(Plot, LegendNamesEachCaseAndItsX)
 	EXPECT_EQ(8u, styles.size());
 }
 
-// The cases named, in their order, once each; those not evaluated or
-// not in the batch are named in a note.
+// The cases named, in their order; those not evaluated or not in the
+// batch are named in a note.
 TEST(Plot, ChosenCases)
 {
-	std::string s = sample_picture({9, 5, 40, 2, 9});
+	std::string s = sample_picture({9, 5, 40, 2});
 	std::vector<std::string> legend = {"case 9: x = 1", "case 2: x = 3.14159265358979"};
 	EXPECT_EQ(legend, texts(s, "legend"));
 	std::vector<std::string> shows = {
@@ -419,6 +419,53 @@ TEST(Plot, WriteFails)
 	}
 #endif
 }
+
+struct ListCase {
+	const char *name;
+	const char *s;
+	std::vector<int32_t> want;	// empty: refused
+};
+
+void
+PrintTo(const ListCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class PlotList : public ::testing::TestWithParam<ListCase> {};
+
+// The cases to show: numbers 1 to 2^31 - 1 between commas, at most
+// eight, each once; anything else is refused, as the rule says.
+TEST_P(PlotList, TakesAListOfUpToEightCases)
+{
+	const ListCase &c = GetParam();
+	int32_t chosen[plot_most];
+	int n = -1;
+	bool ok = plot_list(c.s, chosen, n);
+	EXPECT_EQ(!c.want.empty(), ok);
+	if (ok) {
+		EXPECT_EQ(c.want, std::vector<int32_t>(chosen, chosen + n));
+	}
+	EXPECT_STREQ("is not a list of up to 8 case numbers", plot_list_rule);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PlotList, ::testing::Values(
+    ListCase{"one", "7", {7}},
+    ListCase{"in_their_order", "9,5,40,2", {9, 5, 40, 2}},
+    ListCase{"eight", "8,7,6,5,4,3,2,1", {8, 7, 6, 5, 4, 3, 2, 1}},
+    ListCase{"largest", "2147483647", {2147483647}},
+    ListCase{"nine", "1,2,3,4,5,6,7,8,9", {}},
+    ListCase{"twice", "3,1,3", {}},
+    ListCase{"zero", "3,0", {}},
+    ListCase{"past_int32", "2147483648", {}},
+    ListCase{"far_past_int32", "99999999999999999999", {}},
+    ListCase{"empty", "", {}},
+    ListCase{"trailing_comma", "2,", {}},
+    ListCase{"leading_comma", ",2", {}},
+    ListCase{"two_commas", "1,,2", {}},
+    ListCase{"signed", "+1", {}},
+    ListCase{"space", "1, 2", {}}),
+    CaseName());
 
 // A line of the document is a record of the stream: one of out_line_max
 // - 1 bytes, its '\n' included, fits; one a byte longer fails the
