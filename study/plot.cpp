@@ -585,17 +585,19 @@ plot_write(const plot &p, out_file &o)
 		}
 	scale s = scale_of(sc, k);
 	int height = notes_y + note_step * put_notes(nullptr, p, sc, k);
+	text_line box = {{0}, 0};
 
+	svg_add(box, "0 0 ");
+	svg_add_int(box, width);
+	svg_add(box, " ");
+	svg_add_int(box, height);
 	svg_start(w, o);
 	svg_put(w, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 	    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"");
 	svg_at(w, "width", width);
 	svg_at(w, "height", height);
-	svg_put(w, " viewBox=\"0 0 ");
-	svg_int(w, width);
-	svg_put(w, " ");
-	svg_int(w, height);
-	svg_put(w, "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"15\">\n"
+	svg_attr(w, "viewBox", box.s);
+	svg_put(w, " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"15\">\n"
 	    "<title>Convergence of the cosine series</title>\n");
 	svg_put(w, "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
 	svg_put(w, "<text class=\"title\" x=\"24\" y=\"36\" font-size=\"22\" font-weight=\"bold\">"

@@ -72,16 +72,17 @@ svg_int(svg &w, int v)
 }
 
 /*
- * A coordinate to a tenth of a pixel: the double v 10, rounded half away
- * from zero, in digits without a ".0".  The rule is the picture's own,
- * which fixes its bytes, and not the text layer's fixed-point writer,
- * which rounds the exact binary value half to even: 1.25 is 1.3 here
- * and 1.2 there, and 0.15, just below, 0.2 here and 0.1 there.
+ * A coordinate to a tenth of a pixel at b, with its NUL: the double
+ * v 10, rounded half away from zero, in digits without a ".0".  The rule
+ * is the picture's own, which fixes its bytes, and not the text layer's
+ * fixed-point writer, which rounds the exact binary value half to even:
+ * 1.25 is 1.3 here and 1.2 there, and 0.15, just below, 0.2 here and
+ * 0.1 there.
  */
-void
-svg_fix(svg &w, double v)
+static void
+fix_text(char (&b)[16], double v)
 {
-	char b[16], *p = b;
+	char *p = b;
 
 	if (!(v > -1e6))
 		v = -1e6;
@@ -99,41 +100,51 @@ svg_fix(svg &w, double v)
 		p = put_decimal(p, a % 10);
 	}
 	*p = '\0';
+}
+
+void
+svg_fix(svg &w, double v)
+{
+	char b[16];
+
+	fix_text(b, v);
 	svg_put(w, b);
 }
 
-/* Opens an element of the class cls. */
+void
+svg_attr(svg &w, const char *name, const char *v)
+{
+	svg_put(w, " ");
+	svg_put(w, name);
+	svg_put(w, "=\"");
+	svg_put(w, v);
+	svg_put(w, "\"");
+}
+
+void
+svg_at(svg &w, const char *name, double v)
+{
+	char b[16];
+
+	fix_text(b, v);
+	svg_attr(w, name, b);
+}
+
 void
 svg_open(svg &w, const char *tag, const char *cls)
 {
 	svg_put(w, "<");
 	svg_put(w, tag);
-	svg_put(w, " class=\"");
-	svg_put(w, cls);
-	svg_put(w, "\"");
+	svg_attr(w, "class", cls);
 }
 
-/* Attribute name="coordinate". */
-void
-svg_at(svg &w, const char *name, double v)
-{
-	svg_put(w, " ");
-	svg_put(w, name);
-	svg_put(w, "=\"");
-	svg_fix(w, v);
-	svg_put(w, "\"");
-}
-
-/* Opens a text element at (x, y), with more attributes in extra. */
 void
 svg_text_at(svg &w, double x, double y, const char *anchor, const char *extra)
 {
 	svg_put(w, "<text");
 	svg_at(w, "x", x);
 	svg_at(w, "y", y);
-	svg_put(w, " text-anchor=\"");
-	svg_put(w, anchor);
-	svg_put(w, "\"");
+	svg_attr(w, "text-anchor", anchor);
 	svg_put(w, extra);
 	svg_put(w, ">");
 }

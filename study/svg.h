@@ -31,6 +31,8 @@ void svg_put(svg &w, const char *s);
 void svg_int(svg &w, int v);
 /* A coordinate to a tenth of a pixel, clamped to +-10^6; NaN as -10^6. */
 void svg_fix(svg &w, double v);
+/* The attribute name="v". */
+void svg_attr(svg &w, const char *name, const char *v);
 /* Opens the element tag of the class cls. */
 void svg_open(svg &w, const char *tag, const char *cls);
 /* The attribute name="v", v a coordinate. */
