@@ -4,6 +4,7 @@
 
 #include "cos_series.h"
 #include "digits.h"
+#include "log_scale.h"
 #include "svg.h"
 #include "mingw_stdio.h"
 
@@ -46,37 +47,17 @@ column_x(int64_t terms)
 	return left + (static_cast<double>(terms) + 0.5) * (right - left) / columns;
 }
 
-/* Where a value falls: its row, or the logarithmic scale. */
-enum place { on_scale, at_zero, at_inf, at_nan };
-
-static place
-place_of(double e)
-{
-	if (e != e)
-		return at_nan;
-	if (e == 0)
-		return at_zero;
-	if (e - e != 0)
-		return at_inf;
-	return on_scale;
-}
-
-/* The decades lo to hi of the scale, labelled every step. */
-struct scale {
-	int lo, hi, step;
-};
-
+/* The heights of an error, and of 10^k, on the scale. */
 static double
-scale_y(const scale &s, double e)
+scale_y(const log_scale &s, double e)
 {
-	double t = (__builtin_log10(e) - s.lo) / (s.hi - s.lo);
-	return bottom - t * (bottom - top);
+	return bottom - scale_at(s, e) * (bottom - top);
 }
 
 static double
-decade_y(const scale &s, int k)
+decade_y(const log_scale &s, int k)
 {
-	return bottom - static_cast<double>(k - s.lo) / (s.hi - s.lo) * (bottom - top);
+	return bottom - decade_at(s, k) * (bottom - top);
 }
 
 /*
@@ -85,7 +66,7 @@ decade_y(const scale &s, int k)
  * apart in a grid of four by two.
  */
 static void
-point_at(const scale &s, int style, int64_t column, double e, double *x, double *y)
+point_at(const log_scale &s, int style, int64_t column, double e, double *x, double *y)
 {
 	place pl = place_of(e);
 
@@ -126,49 +107,18 @@ take_case(shown_case &s, const case_outcome &c, int style)
 	s.at = s.beyond ? beyond_column : c.terms;
 }
 
-static int
-floor_int(double v)
-{
-	int i = static_cast<int>(v);
-	return i > v ? i - 1 : i;
-}
-
-/* The decades that hold every finite, nonzero error, in whole steps. */
-static scale
+/* The scale that holds every error of the cases shown. */
+static log_scale
 scale_of(const shown_case *sc, int k)
 {
-	static const int steps[] = {1, 2, 5, 10, 20, 50, 100};
-	double lo = 0, hi = 0;
-	bool any = false;
-	scale s;
+	scale_range r = {0, 0, false};
 
-	for (int i = 0; i < k; i++)
-		for (int n = 0; n <= last_sum_terms - first_sum_terms + 1; n++) {
-			double e = n <= last_sum_terms - first_sum_terms ? sc[i].e[n] : sc[i].r;
-			if (place_of(e) != on_scale)
-				continue;
-			if (!any || e < lo)
-				lo = e;
-			if (!any || e > hi)
-				hi = e;
-			any = true;
-		}
-	if (!any) {
-		lo = 0.1;
-		hi = 10;
+	for (int i = 0; i < k; i++) {
+		for (int n = 0; n <= last_sum_terms - first_sum_terms; n++)
+			scale_take(r, sc[i].e[n]);
+		scale_take(r, sc[i].r);
 	}
-	s.lo = floor_int(__builtin_log10(lo));
-	s.hi = -floor_int(-__builtin_log10(hi));
-	if (s.hi <= s.lo)
-		s.hi = s.lo + 1;
-	for (int i = 0; i < 7; i++) {
-		s.step = steps[i];
-		if ((s.hi - s.lo) <= 10 * s.step)
-			break;
-	}
-	s.lo = floor_int(static_cast<double>(s.lo) / s.step) * s.step;
-	s.hi = -floor_int(-static_cast<double>(s.hi) / s.step) * s.step;
-	return s;
+	return scale_fit(r);
 }
 
 /* The case's marker, centred at (x, y), of half size h. */
@@ -218,7 +168,7 @@ put_marker(svg &w, int style, double x, double y, double h, const char *cls)
 
 /* The mark of an error in a column: small in the rows at the edges. */
 static void
-put_point(svg &w, const scale &s, int style, int64_t column, double e)
+put_point(svg &w, const log_scale &s, int style, int64_t column, double e)
 {
 	static const char *const cls[] = {"point", "mark zero", "mark inf", "mark nan"};
 	place pl = place_of(e);
@@ -241,7 +191,7 @@ put_power(svg &w, double x, double y, int k)
 }
 
 static void
-put_axes(svg &w, const scale &s)
+put_axes(svg &w, const log_scale &s)
 {
 	/* The sums with a wrapped factorial. */
 	double wx = column_x(first_wrapped_terms) - 0.5 * (right - left) / columns;
@@ -330,7 +280,7 @@ put_style(svg &w, int style, int pass)
 
 /* The case's line, through each run of errors on the scale. */
 static void
-put_case_line(svg &w, const scale &s, const shown_case &c)
+put_case_line(svg &w, const log_scale &s, const shown_case &c)
 {
 	const int m = last_sum_terms - first_sum_terms + 1;
 
@@ -357,7 +307,7 @@ put_case_line(svg &w, const scale &s, const shown_case &c)
 }
 
 static void
-put_case_points(svg &w, const scale &s, const shown_case &c)
+put_case_points(svg &w, const log_scale &s, const shown_case &c)
 {
 	svg_put(w, "<g class=\"points\" data-case=\"");
 	svg_int(w, c.c->case_no);
@@ -371,7 +321,7 @@ put_case_points(svg &w, const scale &s, const shown_case &c)
 
 /* A ring round the point of the case's own result. */
 static void
-put_result_ring(svg &w, const scale &s, const shown_case &c)
+put_result_ring(svg &w, const log_scale &s, const shown_case &c)
 {
 	double x, y;
 
@@ -522,7 +472,7 @@ plot_write(const plot &p, out_file &o)
 			take_case(sc[k], p.shown[i], k);
 			k++;
 		}
-	scale s = scale_of(sc, k);
+	log_scale s = scale_of(sc, k);
 	int height = notes_y + note_step * put_notes(nullptr, p, sc, k);
 	text_line box = {{0}, 0};
 
