@@ -5,28 +5,8 @@
 #include "cos_series.h"
 #include "digits.h"
 #include "log_scale.h"
-#include "svg.h"
+#include "plot_parts.h"
 #include "mingw_stdio.h"
-
-/*
- * The picture.  Term counts 2 to 18 are the sums cos_N(x, 0 .. 16):
- * from 19 terms on every sum is NaN (the factorial of 34 is 0, and the
- * next infinite term has the other sign or is 0/0), so the axis ends at
- * 18, whose sum is infinite or NaN.  Column 0 holds the fixed 0.0 that
- * a search accepts in its first iteration; the column past the axis
- * holds a result with no term count on it: a type-1 sum of more than 18
- * terms, or a search's -1.0.  Errors that are exactly 0, infinite or
- * NaN have rows of their own below and above the logarithmic scale.
- */
-const int width = 1200;
-const int left = 100, right = 700;	/* the plot area */
-const int top = 150, bottom = 500;
-const int nan_row = 100, inf_row = 124, zero_row = 524;
-const int legend_x = 740, legend_y = 150, legend_step = 44;
-const int notes_y = 610, note_step = 22;
-const int first_sum_terms = 2, last_sum_terms = 18;
-const int beyond_column = 20;		/* past the axis */
-const int columns = 21;
 
 /*
  * Okabe and Ito's eight colours, told apart with colour blindness; the
@@ -78,17 +58,6 @@ point_at(const log_scale &s, int style, int64_t column, double e, double *x, dou
 	*x += (style % 4 - 1.5) * 7;
 	*y = (pl == at_nan ? nan_row : pl == at_inf ? inf_row : zero_row) + (style / 4 - 0.5) * 8;
 }
-
-/* What the picture draws of one case. */
-struct shown_case {
-	const case_outcome *c;
-	int style;
-	double cosx;
-	double e[last_sum_terms - first_sum_terms + 1];	/* by terms - 2 */
-	int64_t at;		/* the result's column */
-	double r;		/* the result's error */
-	bool beyond;		/* the result has no place on the axis */
-};
 
 static void
 take_case(shown_case &s, const case_outcome &c, int style)
@@ -376,90 +345,6 @@ put_legend(svg &w, const shown_case &c, int i)
 	svg_fit(w, legend_x + 56, y + 23, "detail", 13, width - 10 - (legend_x + 56), t);
 }
 
-/*
- * The notes under the plot, which say what the marks cannot; with
- * w null, only counted.
- */
-static int
-put_notes(svg *w, const plot &p, const shown_case *sc, int k)
-{
-	int n = 0;
-	text_line t;
-	auto note = [&](void) {
-		if (w != nullptr)
-			svg_fit(*w, left - 60, notes_y + n * note_step, "note", 15,
-			    width - 20 - (left - 60), t);
-		n++;
-		t.n = 0;
-	};
-
-	t.n = 0;
-	svg_add(t, "A ring marks the point of each case's own result. The rows NaN, "
-	    "\xe2\x88\x9e and 0 hold errors that are not a number, infinite, or exactly 0.");
-	note();
-	svg_add(t, "Grey: sums with a term whose factorial wrapped in 32 bits (14! > 2\xc2\xb3\xc2\xb9); "
-	    "from 19 terms on every sum is NaN.");
-	note();
-	for (int i = 0; i < k; i++) {
-		const case_outcome &o = *sc[i].c;
-		if (!sc[i].beyond)
-			continue;
-		svg_add(t, "case ");
-		svg_add_int(t, o.case_no);
-		if (o.terms == -1) {
-			svg_add(t, ": the search found no sum and wrote \xe2\x88\x92" "1; "
-			    "the error of \xe2\x88\x92" "1 is marked past the axis.");
-		} else {
-			svg_add(t, ": ");
-			svg_add_int(t, o.terms);
-			svg_add(t, " terms, past the axis; its result, ");
-			svg_add_real(t, o.result);
-			svg_add(t, ", is marked past the axis.");
-		}
-		note();
-	}
-	for (int i = 0; i < p.n_chosen; i++) {
-		if (p.seen[i] && p.shown[i].evaluated)
-			continue;
-		svg_add(t, "case ");
-		svg_add_int(t, p.chosen[i]);
-		if (p.seen[i]) {
-			svg_add(t, ": type ");
-			svg_add_int(t, p.shown[i].type);
-			svg_add(t, ", not evaluated, not shown.");
-		} else {
-			svg_add(t, ": not in the batch, not shown.");
-		}
-		note();
-	}
-	return n;
-}
-
-/* "Shows cases 1, 2, 3 of 12 cases in the batch (...)". */
-static void
-put_subtitle(svg &w, const plot &p, const shown_case *sc, int k)
-{
-	text_line t = {{0}, 0};
-
-	if (k == 0) {
-		svg_add(t, "Shows no case");
-	} else {
-		svg_add(t, k == 1 ? "Shows case " : "Shows cases ");
-		for (int i = 0; i < k; i++) {
-			if (i > 0)
-				svg_add(t, ", ");
-			svg_add_int(t, sc[i].c->case_no);
-		}
-	}
-	svg_add(t, " of ");
-	svg_add_int(t, p.cases);
-	svg_add(t, p.cases == 1 ? " case in the batch (" : " cases in the batch (");
-	svg_add_int(t, p.evaluated);
-	svg_add(t, " evaluated");
-	svg_add(t, p.n_chosen == 0 ? "; the first ones shown)" : "; as chosen)");
-	svg_fit(w, 24, 64, "shows", 16, width - 48, t);
-}
-
 int
 plot_write(const plot &p, out_file &o)
 {
@@ -473,7 +358,7 @@ plot_write(const plot &p, out_file &o)
 			k++;
 		}
 	log_scale s = scale_of(sc, k);
-	int height = notes_y + note_step * put_notes(nullptr, p, sc, k);
+	int height = notes_y + note_step * plot_notes(nullptr, p, sc, k);
 	text_line box = {{0}, 0};
 
 	svg_add(box, "0 0 ");
@@ -491,7 +376,7 @@ plot_write(const plot &p, out_file &o)
 	svg_put(w, "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
 	svg_put(w, "<text class=\"title\" x=\"24\" y=\"36\" font-size=\"22\" font-weight=\"bold\">"
 	    "The cosine series: error of each partial sum against cos(x)</text>\n");
-	put_subtitle(w, p, sc, k);
+	plot_subtitle(w, p, sc, k);
 	put_axes(w, s);
 	for (int i = 0; i < k; i++)
 		put_case_line(w, s, sc[i]);
@@ -501,7 +386,7 @@ plot_write(const plot &p, out_file &o)
 		put_result_ring(w, s, sc[i]);
 	for (int i = 0; i < k; i++)
 		put_legend(w, sc[i], i);
-	put_notes(&w, p, sc, k);
+	plot_notes(&w, p, sc, k);
 	svg_put(w, "</svg>\n");
 	if (out_flush(o))
 		return 0;
