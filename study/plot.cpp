@@ -1,3 +1,7 @@
+/*
+ * Draws the picture: the axes and the scale, each case's line, marks and
+ * ring, and the legend, with the words about the batch of plot_notes.
+ */
 #include "plot.h"
 
 #include <errno.h>
