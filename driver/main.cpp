@@ -97,33 +97,6 @@ refuse(request &q, const char *a, const char *why)
 	return false;
 }
 
-/*
- * A list of case numbers, 1 to 2^31 - 1, separated by commas, at most
- * plot_most of them, each once.
- */
-static bool
-case_list(request &q, const char *s)
-{
-	const char *p = s;
-
-	q.nchosen = 0;
-	do {
-		int64_t v = 0;
-		if (*p < '0' || *p > '9' || q.nchosen == plot_most)
-			return false;
-		for (; *p >= '0' && *p <= '9'; p++)
-			if ((v = v * 10 + (*p - '0')) > INT32_MAX)
-				return false;
-		if (v == 0)
-			return false;
-		for (int i = 0; i < q.nchosen; i++)
-			if (q.chosen[i] == v)
-				return false;
-		q.chosen[q.nchosen++] = static_cast<int32_t>(v);
-	} while (*p++ == ',');
-	return p[-1] == '\0';
-}
-
 /* Takes the option a; false when it is refused. */
 static bool
 take_option(request &q, const char *a)
@@ -145,8 +118,8 @@ take_option(request &q, const char *a)
 		q.plot = v;
 	else if ((v = value_of(a, "--plot-cases")) != nullptr) {
 		q.plot_cases = a;
-		if (!case_list(q, v))
-			return refuse(q, a, "is not a list of up to 8 case numbers");
+		if (!plot_list(v, q.chosen, q.nchosen))
+			return refuse(q, a, plot_list_rule);
 	} else
 		return refuse(q, a, nullptr);
 	if (v != nullptr && *v == '\0')

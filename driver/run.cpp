@@ -192,7 +192,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
 
 /* The streams of a run, which are large for a stack. */
 static case_reader reader;
-static out_file result_file, trace_file, report_file;
+static out_file result_file, trace_file, report_file, picture_file;
 static plot picture;
 
 /*
@@ -230,22 +230,16 @@ start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_cou
 static int
 write_picture(const plot &p, int fd)
 {
+	out_file &o = picture_file;
 	struct stat st;
-	FILE *fp = fdopen(fd, "wb");
 	int e;
 
-	if (fp == nullptr) {
-		e = errno;
-		close_fd(fd);
-		errno = e;
-		return -1;
-	}
-	if (plot_write(p, fp) == 0 && fflush(fp) == 0)
-		return fclose(fp) == 0 ? 0 : -1;
-	e = errno;
-	if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+	/* Not cut back to its whole lines: a picture is whole or nothing. */
+	out_init(o, fd, false);
+	if (plot_write(p, o) != 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
 		cut_back(fd, 0);
-	fclose(fp);
+	if ((e = out_close(o)) == 0)
+		return 0;
 	errno = e;
 	return -1;
 }

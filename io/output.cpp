@@ -24,6 +24,7 @@ out_init(out_file &o, int fd, bool own)
 	set_binary(fd);
 	o.kept = file_offset(fd);
 	o.cut_back = own && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && o.kept >= 0;
+	o.crlf = crlf_lines;
 	if (o.kept < 0)
 		o.kept = 0;
 	o.errnum = 0;
@@ -62,9 +63,9 @@ out_make_room(out_file &o, size_t k)
 
 /*
  * Takes the whole lines put at out_room, up to end, as one record, each
- * line ended by '\n' (CR LF on Windows, which the room has a byte for
- * each line).  bad says that a line after them could not be made: the
- * stream then fails, after the lines before it.
+ * line ended by '\n' (CR LF where the stream adds the CR, which the
+ * room has a byte for each line).  bad says that a line after them could
+ * not be made: the stream then fails, after the lines before it.
  */
 void
 out_commit_text(out_file &o, char *end, bool bad, int32_t tag)
@@ -75,7 +76,7 @@ out_commit_text(out_file &o, char *end, bool bad, int32_t tag)
 		o.len = 0;
 		return;
 	}
-	if (crlf_lines && e > from) {
+	if (o.crlf && e > from) {
 		size_t lines = 0;
 		for (const char *q = from; q < e; q++)
 			lines += *q == '\n';

@@ -9,7 +9,7 @@
  * only its records tagged up to the tag of the leader's last whole line
  * written; once the leader has failed, the others are dropped.  Tags
  * rise or stay from record to record.  On Windows each line ends in
- * CR LF.
+ * CR LF, unless the stream keeps its line ends as given.
  */
 #ifndef OUTPUT_H
 #define OUTPUT_H
@@ -39,6 +39,7 @@ enum { out_line_max = text_line_max };
 struct out_file {
 	int fd;
 	bool cut_back;		/* cut back to whole lines after a failure */
+	bool crlf;		/* a CR before each '\n': on Windows, unless cleared */
 	int errnum;		/* the first write error; 0 while none */
 	int64_t kept;		/* bytes of whole lines in the file */
 	int32_t kept_tag;	/* the tag of the last of those lines */
@@ -99,7 +100,7 @@ out_commit(out_file &o, int n, int32_t tag)
 {
 	bool made = n > 0 && n < out_line_max;
 
-	if (o.errnum == 0 && made && !crlf_lines)
+	if (o.errnum == 0 && made && !o.crlf)
 		out_take(o, o.len + static_cast<size_t>(n), tag);
 	else
 		out_commit_text(o, o.buf + o.len + (made ? n : 0), !made, tag);

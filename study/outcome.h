@@ -11,12 +11,13 @@ struct case_outcome {
 	int32_t case_no;	/* from 1 */
 	int32_t type;		/* as read */
 	double x, parameter;	/* as read */
-	bool evaluated;		/* type 1 or 2; nothing below is set otherwise */
+	bool evaluated;		/* type 1 or 2 */
 	/*
 	 * The terms of the series in result: type 1, 2 plus the converted
 	 * term count, or 2 when that is not positive; type 2, n + 2 for the
 	 * accepted CosN = cos_N(x, n), 0 for the fixed 0.0 of iteration 1,
-	 * and -1 when the search ended with -1.0.
+	 * and -1 when the search ended with -1.0.  A case not evaluated has
+	 * terms 0 and result 0.0, which stand for no sum.
 	 */
 	int64_t terms;
 	double result;

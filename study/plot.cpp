@@ -1,68 +1,16 @@
+/*
+ * Draws the picture: the axes and the scale, each case's line, marks and
+ * ring, and the legend, with the words about the batch of plot_notes.
+ */
 #include "plot.h"
 
 #include <errno.h>
-#include <stdio.h>
 
 #include "cos_series.h"
-#include "svg.h"
+#include "digits.h"
+#include "log_scale.h"
+#include "plot_parts.h"
 #include "mingw_stdio.h"
-
-void
-plot_start(plot &p, const int32_t *chosen, int n)
-{
-	p.n_chosen = 0;
-	for (int i = 0; i < n && p.n_chosen < plot_most; i++) {
-		int j = 0;
-		while (j < p.n_chosen && p.chosen[j] != chosen[i])
-			j++;
-		if (j == p.n_chosen)
-			p.chosen[p.n_chosen++] = chosen[i];
-	}
-	for (int i = 0; i < plot_most; i++)
-		p.seen[i] = false;
-	p.cases = 0;
-	p.evaluated = 0;
-}
-
-void
-plot_case(plot &p, const case_outcome &c)
-{
-	p.cases++;
-	if (c.evaluated)
-		p.evaluated++;
-	if (p.n_chosen == 0) {
-		if (c.evaluated && p.evaluated <= plot_most) {
-			p.shown[p.evaluated - 1] = c;
-			p.seen[p.evaluated - 1] = true;
-		}
-		return;
-	}
-	for (int i = 0; i < p.n_chosen; i++)
-		if (p.chosen[i] == c.case_no && !p.seen[i]) {
-			p.shown[i] = c;
-			p.seen[i] = true;
-		}
-}
-
-/*
- * The picture.  Term counts 2 to 18 are the sums cos_N(x, 0 .. 16):
- * from 19 terms on every sum is NaN (the factorial of 34 is 0, and the
- * next infinite term has the other sign or is 0/0), so the axis ends at
- * 18, whose sum is infinite or NaN.  Column 0 holds the fixed 0.0 that
- * a search accepts in its first iteration; the column past the axis
- * holds a result with no term count on it: a type-1 sum of more than 18
- * terms, or a search's -1.0.  Errors that are exactly 0, infinite or
- * NaN have rows of their own below and above the logarithmic scale.
- */
-const int width = 1200;
-const int left = 100, right = 700;	/* the plot area */
-const int top = 150, bottom = 500;
-const int nan_row = 100, inf_row = 124, zero_row = 524;
-const int legend_x = 740, legend_y = 150, legend_step = 44;
-const int notes_y = 610, note_step = 22;
-const int first_sum_terms = 2, last_sum_terms = 18;
-const int beyond_column = 20;		/* past the axis */
-const int columns = 21;
 
 /*
  * Okabe and Ito's eight colours, told apart with colour blindness; the
@@ -83,37 +31,17 @@ column_x(int64_t terms)
 	return left + (static_cast<double>(terms) + 0.5) * (right - left) / columns;
 }
 
-/* Where a value falls: its row, or the logarithmic scale. */
-enum place { on_scale, at_zero, at_inf, at_nan };
-
-static place
-place_of(double e)
-{
-	if (e != e)
-		return at_nan;
-	if (e == 0)
-		return at_zero;
-	if (e - e != 0)
-		return at_inf;
-	return on_scale;
-}
-
-/* The decades lo to hi of the scale, labelled every step. */
-struct scale {
-	int lo, hi, step;
-};
-
+/* The heights of an error, and of 10^k, on the scale. */
 static double
-scale_y(const scale &s, double e)
+scale_y(const log_scale &s, double e)
 {
-	double t = (__builtin_log10(e) - s.lo) / (s.hi - s.lo);
-	return bottom - t * (bottom - top);
+	return bottom - scale_at(s, e) * (bottom - top);
 }
 
 static double
-decade_y(const scale &s, int k)
+decade_y(const log_scale &s, int k)
 {
-	return bottom - static_cast<double>(k - s.lo) / (s.hi - s.lo) * (bottom - top);
+	return bottom - decade_at(s, k) * (bottom - top);
 }
 
 /*
@@ -122,7 +50,7 @@ decade_y(const scale &s, int k)
  * apart in a grid of four by two.
  */
 static void
-point_at(const scale &s, int style, int64_t column, double e, double *x, double *y)
+point_at(const log_scale &s, int style, int64_t column, double e, double *x, double *y)
 {
 	place pl = place_of(e);
 
@@ -134,17 +62,6 @@ point_at(const scale &s, int style, int64_t column, double e, double *x, double 
 	*x += (style % 4 - 1.5) * 7;
 	*y = (pl == at_nan ? nan_row : pl == at_inf ? inf_row : zero_row) + (style / 4 - 0.5) * 8;
 }
-
-/* What the picture draws of one case. */
-struct shown_case {
-	const case_outcome *c;
-	int style;
-	double cosx;
-	double e[last_sum_terms - first_sum_terms + 1];	/* by terms - 2 */
-	int64_t at;		/* the result's column */
-	double r;		/* the result's error */
-	bool beyond;		/* the result has no place on the axis */
-};
 
 static void
 take_case(shown_case &s, const case_outcome &c, int style)
@@ -163,49 +80,18 @@ take_case(shown_case &s, const case_outcome &c, int style)
 	s.at = s.beyond ? beyond_column : c.terms;
 }
 
-static int
-floor_int(double v)
-{
-	int i = static_cast<int>(v);
-	return i > v ? i - 1 : i;
-}
-
-/* The decades that hold every finite, nonzero error, in whole steps. */
-static scale
+/* The scale that holds every error of the cases shown. */
+static log_scale
 scale_of(const shown_case *sc, int k)
 {
-	static const int steps[] = {1, 2, 5, 10, 20, 50, 100};
-	double lo = 0, hi = 0;
-	bool any = false;
-	scale s;
+	scale_range r = {0, 0, false};
 
-	for (int i = 0; i < k; i++)
-		for (int n = 0; n <= last_sum_terms - first_sum_terms + 1; n++) {
-			double e = n <= last_sum_terms - first_sum_terms ? sc[i].e[n] : sc[i].r;
-			if (place_of(e) != on_scale)
-				continue;
-			if (!any || e < lo)
-				lo = e;
-			if (!any || e > hi)
-				hi = e;
-			any = true;
-		}
-	if (!any) {
-		lo = 0.1;
-		hi = 10;
+	for (int i = 0; i < k; i++) {
+		for (int n = 0; n <= last_sum_terms - first_sum_terms; n++)
+			scale_take(r, sc[i].e[n]);
+		scale_take(r, sc[i].r);
 	}
-	s.lo = floor_int(__builtin_log10(lo));
-	s.hi = -floor_int(-__builtin_log10(hi));
-	if (s.hi <= s.lo)
-		s.hi = s.lo + 1;
-	for (int i = 0; i < 7; i++) {
-		s.step = steps[i];
-		if ((s.hi - s.lo) <= 10 * s.step)
-			break;
-	}
-	s.lo = floor_int(static_cast<double>(s.lo) / s.step) * s.step;
-	s.hi = -floor_int(-static_cast<double>(s.hi) / s.step) * s.step;
-	return s;
+	return scale_fit(r);
 }
 
 /* The case's marker, centred at (x, y), of half size h. */
@@ -225,37 +111,37 @@ put_marker(svg &w, int style, double x, double y, double h, const char *cls)
 	const signed char *sh = shape[style];
 
 	if (sh[0] == 0) {
-		put_open(w, "circle", cls);
-		put_at(w, "cx", x);
-		put_at(w, "cy", y);
-		put_at(w, "r", h);
+		svg_open(w, "circle", cls);
+		svg_at(w, "cx", x);
+		svg_at(w, "cy", y);
+		svg_at(w, "r", h);
 	} else {
 		double f = style == 6 ? 1.5 : 1.2;
-		put_open(w, "polygon", cls);
-		put(w, " points=\"");
+		svg_open(w, "polygon", cls);
+		svg_put(w, " points=\"");
 		for (int i = 0; i < sh[0]; i++) {
 			if (i > 0)
-				put(w, " ");
-			put_fix(w, x + f * h * sh[1 + 2 * i]);
-			put(w, ",");
-			put_fix(w, y + f * h * sh[2 + 2 * i]);
+				svg_put(w, " ");
+			svg_fix(w, x + f * h * sh[1 + 2 * i]);
+			svg_put(w, ",");
+			svg_fix(w, y + f * h * sh[2 + 2 * i]);
 		}
-		put(w, "\"");
+		svg_put(w, "\"");
 	}
-	put(w, " data-style=\"");
-	put_int(w, style);
-	put(w, "\" fill=\"");
-	put(w, colour[style]);
-	put(w, "\" stroke=\"#333333\" stroke-width=\"1\" data-x=\"");
-	put_fix(w, x);
-	put(w, "\" data-y=\"");
-	put_fix(w, y);
-	put(w, "\"/>\n");
+	svg_put(w, " data-style=\"");
+	svg_int(w, style);
+	svg_put(w, "\" fill=\"");
+	svg_put(w, colour[style]);
+	svg_put(w, "\" stroke=\"#333333\" stroke-width=\"1\" data-x=\"");
+	svg_fix(w, x);
+	svg_put(w, "\" data-y=\"");
+	svg_fix(w, y);
+	svg_put(w, "\"/>\n");
 }
 
 /* The mark of an error in a column: small in the rows at the edges. */
 static void
-put_point(svg &w, const scale &s, int style, int64_t column, double e)
+put_point(svg &w, const log_scale &s, int style, int64_t column, double e)
 {
 	static const char *const cls[] = {"point", "mark zero", "mark inf", "mark nan"};
 	place pl = place_of(e);
@@ -269,44 +155,44 @@ put_point(svg &w, const scale &s, int style, int64_t column, double e)
 static void
 put_power(svg &w, double x, double y, int k)
 {
-	put_text_at(w, x, y, "end", " class=\"ytick\"");
-	put(w, "10<tspan dy=\"-7\" font-size=\"12\">");
+	svg_text_at(w, x, y, "end", " class=\"ytick\"");
+	svg_put(w, "10<tspan dy=\"-7\" font-size=\"12\">");
 	if (k < 0)
-		put(w, "\xe2\x88\x92");
-	put_int(w, k < 0 ? -static_cast<int64_t>(k) : k);
-	put(w, "</tspan></text>\n");
+		svg_put(w, "\xe2\x88\x92");
+	svg_int(w, k < 0 ? -k : k);
+	svg_put(w, "</tspan></text>\n");
 }
 
 static void
-put_axes(svg &w, const scale &s)
+put_axes(svg &w, const log_scale &s)
 {
 	/* The sums with a wrapped factorial. */
 	double wx = column_x(first_wrapped_terms) - 0.5 * (right - left) / columns;
 	double ex = column_x(last_sum_terms) + 0.5 * (right - left) / columns;
 
-	put(w, "<rect class=\"wrapped\"");
-	put_at(w, "x", wx);
-	put_at(w, "y", nan_row - 14);
-	put_at(w, "width", ex - wx);
-	put_at(w, "height", zero_row + 14 - (nan_row - 14));
-	put(w, " fill=\"#EEEEEE\"/>\n");
-	put_segment(w, wx, nan_row - 14, wx, zero_row + 14,
+	svg_put(w, "<rect class=\"wrapped\"");
+	svg_at(w, "x", wx);
+	svg_at(w, "y", nan_row - 14);
+	svg_at(w, "width", ex - wx);
+	svg_at(w, "height", zero_row + 14 - (nan_row - 14));
+	svg_put(w, " fill=\"#EEEEEE\"/>\n");
+	svg_segment(w, wx, nan_row - 14, wx, zero_row + 14,
 	    "class=\"wrap\" stroke=\"#555555\" stroke-width=\"2\" stroke-dasharray=\"6 3\"");
-	put_text(w, wx + 6, top - 44 - 20, "start", " class=\"wrap-label\"",
+	svg_text(w, wx + 6, top - 44 - 20, "start", " class=\"wrap-label\"",
 	    "from 8 terms on, the factorials wrap in 32 bits \xe2\x86\x92");
 
 	/* Rows at the edges, and the column past the axis. */
-	put_segment(w, left, top, right, top, "stroke=\"#888888\" stroke-width=\"1\"");
-	put_segment(w, left, bottom, right, bottom, "stroke=\"#888888\" stroke-width=\"1\"");
-	put_segment(w, left, top - 4, right, top - 4,
+	svg_segment(w, left, top, right, top, "stroke=\"#888888\" stroke-width=\"1\"");
+	svg_segment(w, left, bottom, right, bottom, "stroke=\"#888888\" stroke-width=\"1\"");
+	svg_segment(w, left, top - 4, right, top - 4,
 	    "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
-	put_segment(w, left, bottom + 4, right, bottom + 4,
+	svg_segment(w, left, bottom + 4, right, bottom + 4,
 	    "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
-	put_text(w, left - 10, nan_row + 5, "end", " class=\"row\"", "NaN");
-	put_text(w, left - 10, inf_row + 7, "end", " class=\"row\" font-size=\"22\"", "\xe2\x88\x9e");
-	put_text(w, left - 10, zero_row + 5, "end", " class=\"row\"", "0");
+	svg_text(w, left - 10, nan_row + 5, "end", " class=\"row\"", "NaN");
+	svg_text(w, left - 10, inf_row + 7, "end", " class=\"row\" font-size=\"22\"", "\xe2\x88\x9e");
+	svg_text(w, left - 10, zero_row + 5, "end", " class=\"row\"", "0");
 	double bx = column_x(beyond_column) - 0.5 * (right - left) / columns;
-	put_segment(w, bx, nan_row - 14, bx, zero_row + 14,
+	svg_segment(w, bx, nan_row - 14, bx, zero_row + 14,
 	    "stroke=\"#555555\" stroke-width=\"1\" stroke-dasharray=\"2 3\"");
 
 	/* The scale. */
@@ -314,31 +200,30 @@ put_axes(svg &w, const scale &s)
 		double y = decade_y(s, k);
 		if ((k - s.lo) % s.step != 0) {
 			if (s.step <= 2)
-				put_segment(w, left - 4, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
+				svg_segment(w, left - 4, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
 			continue;
 		}
 		if (k > s.lo && k < s.hi)
-			put_segment(w, left, y, right, y, "stroke=\"#DDDDDD\" stroke-width=\"1\"");
-		put_segment(w, left - 8, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
+			svg_segment(w, left, y, right, y, "stroke=\"#DDDDDD\" stroke-width=\"1\"");
+		svg_segment(w, left - 8, y, left, y, "stroke=\"#333333\" stroke-width=\"1\"");
 		put_power(w, left - 12, y + 6, k);
 	}
-	put_segment(w, left, nan_row - 14, left, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
-	put_segment(w, left, zero_row + 14, right, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
+	svg_segment(w, left, nan_row - 14, left, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
+	svg_segment(w, left, zero_row + 14, right, zero_row + 14, "stroke=\"#333333\" stroke-width=\"1.5\"");
 	for (int t = 0; t <= last_sum_terms; t += 2) {
 		double x = column_x(t);
-		char b[4] = {0};
-		put_segment(w, x, zero_row + 14, x, zero_row + 22, "stroke=\"#333333\" stroke-width=\"1\"");
-		b[0] = static_cast<char>(t < 10 ? '0' + t : '1');
-		b[1] = static_cast<char>(t < 10 ? '\0' : '0' + t - 10);
-		put_text(w, x, zero_row + 40, "middle", " class=\"xtick\"", b);
+		char b[12];
+		svg_segment(w, x, zero_row + 14, x, zero_row + 22, "stroke=\"#333333\" stroke-width=\"1\"");
+		*put_int(b, t) = '\0';
+		svg_text(w, x, zero_row + 40, "middle", " class=\"xtick\"", b);
 	}
-	put_text(w, column_x(beyond_column), zero_row + 40, "middle", " class=\"xtick\"", "more");
-	put_text(w, column_x(beyond_column), zero_row + 58, "middle", " font-size=\"12\"", "or none");
-	put_text(w, (left + right) / 2, zero_row + 66, "middle", " class=\"axis\"",
+	svg_text(w, column_x(beyond_column), zero_row + 40, "middle", " class=\"xtick\"", "more");
+	svg_text(w, column_x(beyond_column), zero_row + 58, "middle", " font-size=\"12\"", "or none");
+	svg_text(w, (left + right) / 2, zero_row + 66, "middle", " class=\"axis\"",
 	    "terms in the sum (n + 2 for cos_N(x, n))");
-	put(w, "<text class=\"axis\" text-anchor=\"middle\" transform=\"translate(28 ");
-	put_fix(w, (top + bottom) / 2);
-	put(w, ") rotate(-90)\">error |cos_N(x, n) \xe2\x88\x92 cos(x)|</text>\n");
+	svg_put(w, "<text class=\"axis\" text-anchor=\"middle\" transform=\"translate(28 ");
+	svg_fix(w, (top + bottom) / 2);
+	svg_put(w, ") rotate(-90)\">error |cos_N(x, n) \xe2\x88\x92 cos(x)|</text>\n");
 }
 
 /*
@@ -356,19 +241,19 @@ first_pass(int style)
 static void
 put_style(svg &w, int style, int pass)
 {
-	put(w, " fill=\"none\" stroke=\"");
-	put(w, pass == 0 ? halo_grey : colour[style]);
-	put(w, pass == 0 ? "\" stroke-width=\"4.5\"" : "\" stroke-width=\"2.5\"");
+	svg_put(w, " fill=\"none\" stroke=\"");
+	svg_put(w, pass == 0 ? halo_grey : colour[style]);
+	svg_put(w, pass == 0 ? "\" stroke-width=\"4.5\"" : "\" stroke-width=\"2.5\"");
 	if (dashes[style][0] != 'n') {
-		put(w, " stroke-dasharray=\"");
-		put(w, dashes[style]);
-		put(w, "\"");
+		svg_put(w, " stroke-dasharray=\"");
+		svg_put(w, dashes[style]);
+		svg_put(w, "\"");
 	}
 }
 
 /* The case's line, through each run of errors on the scale. */
 static void
-put_case_line(svg &w, const scale &s, const shown_case &c)
+put_case_line(svg &w, const log_scale &s, const shown_case &c)
 {
 	const int m = last_sum_terms - first_sum_terms + 1;
 
@@ -376,53 +261,53 @@ put_case_line(svg &w, const scale &s, const shown_case &c)
 		for (k = n; k < m && place_of(c.e[k]) == on_scale; k++)
 			;
 		for (int pass = first_pass(c.style); k - n >= 2 && pass < 2; pass++) {
-			put_open(w, "polyline", pass == 0 ? "halo" : "line");
-			put(w, " data-case=\"");
-			put_int(w, c.c->case_no);
-			put(w, "\"");
+			svg_open(w, "polyline", pass == 0 ? "halo" : "line");
+			svg_put(w, " data-case=\"");
+			svg_int(w, c.c->case_no);
+			svg_put(w, "\"");
 			put_style(w, c.style, pass);
-			put(w, " points=\"");
+			svg_put(w, " points=\"");
 			for (int j = n; j < k; j++) {
 				if (j > n)
-					put(w, " ");
-				put_fix(w, column_x(j + first_sum_terms));
-				put(w, ",");
-				put_fix(w, scale_y(s, c.e[j]));
+					svg_put(w, " ");
+				svg_fix(w, column_x(j + first_sum_terms));
+				svg_put(w, ",");
+				svg_fix(w, scale_y(s, c.e[j]));
 			}
-			put(w, "\"/>\n");
+			svg_put(w, "\"/>\n");
 		}
 	}
 }
 
 static void
-put_case_points(svg &w, const scale &s, const shown_case &c)
+put_case_points(svg &w, const log_scale &s, const shown_case &c)
 {
-	put(w, "<g class=\"points\" data-case=\"");
-	put_int(w, c.c->case_no);
-	put(w, "\">\n");
+	svg_put(w, "<g class=\"points\" data-case=\"");
+	svg_int(w, c.c->case_no);
+	svg_put(w, "\">\n");
 	for (int n = 0; n <= last_sum_terms - first_sum_terms; n++)
 		put_point(w, s, c.style, n + first_sum_terms, c.e[n]);
 	if (c.at < first_sum_terms || c.at > last_sum_terms)
 		put_point(w, s, c.style, c.at, c.r);
-	put(w, "</g>\n");
+	svg_put(w, "</g>\n");
 }
 
 /* A ring round the point of the case's own result. */
 static void
-put_result(svg &w, const scale &s, const shown_case &c)
+put_result_ring(svg &w, const log_scale &s, const shown_case &c)
 {
 	double x, y;
 
 	point_at(s, c.style, c.at, c.r, &x, &y);
-	put(w, "<circle class=\"result\" data-case=\"");
-	put_int(w, c.c->case_no);
-	put(w, "\"");
-	put_at(w, "cx", x);
-	put_at(w, "cy", y);
-	put_at(w, "r", place_of(c.r) == on_scale ? 10 : 6);
-	put(w, " fill=\"none\" stroke=\"");
-	put(w, colour[c.style]);
-	put(w, "\" stroke-width=\"2.5\"/>\n");
+	svg_put(w, "<circle class=\"result\" data-case=\"");
+	svg_int(w, c.c->case_no);
+	svg_put(w, "\"");
+	svg_at(w, "cx", x);
+	svg_at(w, "cy", y);
+	svg_at(w, "r", place_of(c.r) == on_scale ? 10 : 6);
+	svg_put(w, " fill=\"none\" stroke=\"");
+	svg_put(w, colour[c.style]);
+	svg_put(w, "\" stroke-width=\"2.5\"/>\n");
 }
 
 static void
@@ -433,169 +318,82 @@ put_legend(svg &w, const shown_case &c, int i)
 	text_line t = {{0}, 0};
 
 	for (int pass = first_pass(c.style); pass < 2; pass++) {
-		put(w, "<line");
-		put_at(w, "x1", legend_x);
-		put_at(w, "y1", y);
-		put_at(w, "x2", legend_x + 44);
-		put_at(w, "y2", y);
+		svg_put(w, "<line");
+		svg_at(w, "x1", legend_x);
+		svg_at(w, "y1", y);
+		svg_at(w, "x2", legend_x + 44);
+		svg_at(w, "y2", y);
 		put_style(w, c.style, pass);
-		put(w, "/>\n");
+		svg_put(w, "/>\n");
 	}
 	put_marker(w, c.style, legend_x + 22, y, 5, "key");
-	add(t, "case ");
-	add_int(t, o.case_no);
-	add(t, ": x = ");
-	add_real(t, o.x);
-	put_fit(w, legend_x + 56, y + 5, "legend", 15, width - 10 - (legend_x + 56), t);
+	svg_add(t, "case ");
+	svg_add_int(t, o.case_no);
+	svg_add(t, ": x = ");
+	svg_add_real(t, o.x);
+	svg_fit(w, legend_x + 56, y + 5, "legend", 15, width - 10 - (legend_x + 56), t);
 	t.n = 0;
-	add(t, "type ");
-	add_int(t, o.type);
-	add(t, o.type == 1 ? ", term count " : ", tolerance ");
-	add_real(t, o.parameter);
+	svg_add(t, "type ");
+	svg_add_int(t, o.type);
+	svg_add(t, o.type == 1 ? ", term count " : ", tolerance ");
+	svg_add_real(t, o.parameter);
 	if (o.terms == -1) {
-		add(t, ": no sum, wrote \xe2\x88\x92" "1");
+		svg_add(t, ": no sum, wrote \xe2\x88\x92" "1");
 	} else if (o.type == 2 && o.terms == 0) {
-		add(t, ": the fixed 0.0");
+		svg_add(t, ": the fixed 0.0");
 	} else {
-		add(t, ": ");
-		add_int(t, o.terms);
-		add(t, o.terms == 1 ? " term" : " terms");
+		svg_add(t, ": ");
+		svg_add_int(t, o.terms);
+		svg_add(t, o.terms == 1 ? " term" : " terms");
 	}
-	put_fit(w, legend_x + 56, y + 23, "detail", 13, width - 10 - (legend_x + 56), t);
-}
-
-/*
- * The notes under the plot, which say what the marks cannot; with
- * w null, only counted.
- */
-static int
-put_notes(svg *w, const plot &p, const shown_case *sc, int k)
-{
-	int n = 0;
-	text_line t;
-	auto note = [&](void) {
-		if (w != nullptr)
-			put_fit(*w, left - 60, notes_y + n * note_step, "note", 15,
-			    width - 20 - (left - 60), t);
-		n++;
-		t.n = 0;
-	};
-
-	t.n = 0;
-	add(t, "A ring marks the point of each case's own result. The rows NaN, "
-	    "\xe2\x88\x9e and 0 hold errors that are not a number, infinite, or exactly 0.");
-	note();
-	add(t, "Grey: sums with a term whose factorial wrapped in 32 bits (14! > 2\xc2\xb3\xc2\xb9); "
-	    "from 19 terms on every sum is NaN.");
-	note();
-	for (int i = 0; i < k; i++) {
-		const case_outcome &o = *sc[i].c;
-		if (!sc[i].beyond)
-			continue;
-		add(t, "case ");
-		add_int(t, o.case_no);
-		if (o.terms == -1) {
-			add(t, ": the search found no sum and wrote \xe2\x88\x92" "1; "
-			    "the error of \xe2\x88\x92" "1 is marked past the axis.");
-		} else {
-			add(t, ": ");
-			add_int(t, o.terms);
-			add(t, " terms, past the axis; its result, ");
-			add_real(t, o.result);
-			add(t, ", is marked past the axis.");
-		}
-		note();
-	}
-	for (int i = 0; i < p.n_chosen; i++) {
-		if (p.seen[i] && p.shown[i].evaluated)
-			continue;
-		add(t, "case ");
-		add_int(t, p.chosen[i]);
-		if (p.seen[i]) {
-			add(t, ": type ");
-			add_int(t, p.shown[i].type);
-			add(t, ", not evaluated, not shown.");
-		} else {
-			add(t, ": not in the batch, not shown.");
-		}
-		note();
-	}
-	return n;
-}
-
-/* "Shows cases 1, 2, 3 of 12 cases in the batch (...)". */
-static void
-put_subtitle(svg &w, const plot &p, const shown_case *sc, int k)
-{
-	text_line t = {{0}, 0};
-
-	if (k == 0) {
-		add(t, "Shows no case");
-	} else {
-		add(t, k == 1 ? "Shows case " : "Shows cases ");
-		for (int i = 0; i < k; i++) {
-			if (i > 0)
-				add(t, ", ");
-			add_int(t, sc[i].c->case_no);
-		}
-	}
-	add(t, " of ");
-	add_int(t, p.cases);
-	add(t, p.cases == 1 ? " case in the batch (" : " cases in the batch (");
-	add_int(t, p.evaluated);
-	add(t, " evaluated");
-	add(t, p.n_chosen == 0 ? "; the first ones shown)" : "; as chosen)");
-	put_fit(w, 24, 64, "shows", 16, width - 48, t);
+	svg_fit(w, legend_x + 56, y + 23, "detail", 13, width - 10 - (legend_x + 56), t);
 }
 
 int
-plot_write(const plot &p, FILE *fp)
+plot_write(const plot &p, out_file &o)
 {
 	shown_case sc[plot_most];
 	int k = 0, slots = p.n_chosen != 0 ? p.n_chosen : plot_most;
-	svg w = {fp, 0};
+	svg w;
 
 	for (int i = 0; i < slots; i++)
 		if (p.seen[i] && p.shown[i].evaluated) {
 			take_case(sc[k], p.shown[i], k);
 			k++;
 		}
-	scale s = scale_of(sc, k);
-	int height = notes_y + note_step * put_notes(nullptr, p, sc, k);
+	log_scale s = scale_of(sc, k);
+	int height = notes_y + note_step * plot_notes(nullptr, p, sc, k);
+	text_line box = {{0}, 0};
 
-	put(w, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+	svg_add(box, "0 0 ");
+	svg_add_int(box, width);
+	svg_add(box, " ");
+	svg_add_int(box, height);
+	svg_start(w, o);
+	svg_put(w, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 	    "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"");
-	put_at(w, "width", width);
-	put_at(w, "height", height);
-	put(w, " viewBox=\"0 0 ");
-	put_int(w, width);
-	put(w, " ");
-	put_int(w, height);
-	put(w, "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"15\">\n"
+	svg_at(w, "width", width);
+	svg_at(w, "height", height);
+	svg_attr(w, "viewBox", box.s);
+	svg_put(w, " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"15\">\n"
 	    "<title>Convergence of the cosine series</title>\n");
-	put(w, "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
-	put(w, "<text class=\"title\" x=\"24\" y=\"36\" font-size=\"22\" font-weight=\"bold\">"
+	svg_put(w, "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
+	svg_put(w, "<text class=\"title\" x=\"24\" y=\"36\" font-size=\"22\" font-weight=\"bold\">"
 	    "The cosine series: error of each partial sum against cos(x)</text>\n");
-	put_subtitle(w, p, sc, k);
+	plot_subtitle(w, p, sc, k);
 	put_axes(w, s);
 	for (int i = 0; i < k; i++)
 		put_case_line(w, s, sc[i]);
 	for (int i = 0; i < k; i++)
 		put_case_points(w, s, sc[i]);
 	for (int i = 0; i < k; i++)
-		put_result(w, s, sc[i]);
+		put_result_ring(w, s, sc[i]);
 	for (int i = 0; i < k; i++)
 		put_legend(w, sc[i], i);
-	put_notes(&w, p, sc, k);
-	put(w, "</svg>\n");
-	if (w.err == 0) {
-		errno = 0;
-		if (fflush(fp) == EOF)
-			w.err = errno != 0 ? errno : EIO;
-	}
-	if (w.err != 0) {
-		errno = w.err;
-		return -1;
-	}
-	return 0;
+	plot_notes(&w, p, sc, k);
+	svg_put(w, "</svg>\n");
+	if (out_flush(o))
+		return 0;
+	errno = o.errnum;
+	return -1;
 }

@@ -7,12 +7,13 @@
 #define PLOT_H
 
 #include <stdint.h>
-#include <stdio.h>
 
 #include "outcome.h"
+#include "output.h"
 
-/* The most cases a picture shows. */
-enum { plot_most = 8 };
+/* The most cases a picture shows; a macro too, for the words of its rule. */
+#define PLOT_MOST 8
+enum { plot_most = PLOT_MOST };
 
 /*
  * Fixed size, whatever the batch: the outcomes of the cases shown, and
@@ -28,8 +29,19 @@ struct plot {
 };
 
 /*
- * Starts a picture of the cases numbered chosen[0..n), at most
- * plot_most of them, or with n = 0 of the first plot_most cases that
+ * Reads s, the list of the cases to show: case numbers, 1 to 2^31 - 1,
+ * separated by commas, at most plot_most of them, each once.  Puts them
+ * at chosen (room for plot_most) and their count in n; false when s is
+ * no such list, which plot_list_rule says.
+ */
+bool plot_list(const char *s, int32_t *chosen, int &n);
+
+/* What a list that plot_list refuses is not. */
+extern const char plot_list_rule[];
+
+/*
+ * Starts a picture of the cases numbered chosen[0..n), a list as
+ * plot_list takes it, or with n = 0 of the first plot_most cases that
  * are evaluated.
  */
 void plot_start(plot &p, const int32_t *chosen, int n);
@@ -40,7 +52,10 @@ void plot_start(plot &p, const int32_t *chosen, int n);
  */
 void plot_case(plot &p, const case_outcome &c);
 
-/* Writes the picture to fp.  Returns 0, or -1 with errno set. */
-int plot_write(const plot &p, FILE *fp);
+/*
+ * Writes the picture to o, its lines ended in '\n' alone on every build,
+ * and writes o out.  Returns 0, or -1 with errno set to o's error.
+ */
+int plot_write(const plot &p, out_file &o);
 
 #endif

@@ -13,7 +13,7 @@
 static const char *const row_end = crlf_lines ? "\n" : "\r\n";
 
 static char *
-put_text(char *p, const char *s)
+put_chars(char *p, const char *s)
 {
 	size_t n = strlen(s);
 
@@ -40,7 +40,7 @@ report_row(char *buf, const case_outcome &c)
 	p = put_real(p, c.x);
 	p = put_real(p, c.parameter);
 	if (!c.evaluated)
-		p = put_text(p, ",,,,,");
+		p = put_chars(p, ",,,,,");
 	else {
 		/* The C library's cos: MinGW's <math.h> in C++ is not C's. */
 		double cs = __builtin_cos(c.x);
@@ -50,9 +50,9 @@ report_row(char *buf, const case_outcome &c)
 		p = put_real(p, c.result);
 		p = put_real(p, cs);
 		p = put_real(p, c.result - cs);
-		p = put_text(p, outcome_wrapped(c) ? ",yes" : ",no");
+		p = put_chars(p, outcome_wrapped(c) ? ",yes" : ",no");
 	}
-	p = put_text(p, row_end);
+	p = put_chars(p, row_end);
 	*p = '\0';
 	return static_cast<int>(p - buf);
 }
@@ -61,9 +61,9 @@ void
 report_header(out_file &o)
 {
 	char *p = out_room(o);
-	char *e = put_text(p, "case,type,x,parameter,terms,result,cos,error,wrapped");
+	char *e = put_chars(p, "case,type,x,parameter,terms,result,cos,error,wrapped");
 
-	e = put_text(e, row_end);
+	e = put_chars(e, row_end);
 	out_commit(o, static_cast<int>(e - p), 0);
 }
 

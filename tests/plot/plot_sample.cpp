@@ -14,6 +14,7 @@ main(int argc, char **argv)
 	int32_t chosen[plot_most];
 	int n = 0;
 	static plot p;
+	static out_file o;
 	FILE *fp;
 
 	if (argc < 2)
@@ -24,7 +25,12 @@ main(int argc, char **argv)
 	plot_start(p, chosen, n);
 	for (const case_outcome &c : batch)
 		plot_case(p, c);
-	if ((fp = fopen(argv[1], "w")) == NULL || plot_write(p, fp) != 0 || fclose(fp) != 0) {
+	if ((fp = fopen(argv[1], "wb")) == NULL) {
+		perror(argv[1]);
+		return 2;
+	}
+	out_init(o, fileno(fp), true);
+	if (plot_write(p, o) != 0 || fclose(fp) != 0) {
 		perror(argv[1]);
 		return 2;
 	}

@@ -210,3 +210,36 @@ TEST_F(Follower, TakesARecordOfSeveralLinesWhole)
 }
 
 }  // namespace
+
+namespace {
+
+class LineEnds : public ::testing::TestWithParam<bool> {};
+
+// A stream puts a CR before each '\n' where it is set to, as on Windows,
+// on the one-line way and in a record of several lines alike; cleared,
+// the line ends stay as given.
+TEST_P(LineEnds, AsTheStreamIsSet)
+{
+	const char *want = GetParam() ? "a\r\nb\r\nc\r\n" : "a\nb\nc\n";
+	static out_file o;
+	std::FILE *f = scratch_file();
+	ASSERT_NE(nullptr, f);
+	out_init(o, fileno(f), true);
+	EXPECT_EQ(crlf_lines, o.crlf);
+	o.crlf = GetParam();
+	out_line(o, "a\n", 2, 1);
+	char *p = out_room(o, 2);
+	std::memcpy(p, "b\nc\n", 4);
+	out_commit_text(o, p + 4, false, 2);
+	EXPECT_TRUE(out_flush(o));
+	std::rewind(f);
+	char got[16] = {0};
+	EXPECT_EQ(std::strlen(want), std::fread(got, 1, sizeof got - 1, f));
+	EXPECT_STREQ(want, got);
+	std::fclose(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LineEnds, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "cr_added" : "as_given"; });
+
+}  // namespace

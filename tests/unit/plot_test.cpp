@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,24 +18,28 @@
 #include "cos_series.h"
 #include "plot.h"
 #include "sample_batch.h"
+#include "support.h"
+#include "svg.h"
 
 namespace {
 
 using attrs = std::map<std::string, std::string>;
 
-// The picture of the batch b[0..n), of the cases chosen[0..k).
+// What write puts through a stream on a scratch file, as its bytes;
+// *errnum gets the stream's error.
 std::string
-picture(const case_outcome *b, int n, const std::vector<int32_t> &chosen = {})
+written(const std::function<void(out_file &)> &write, int *errnum = nullptr)
 {
-	static plot p;
-	plot_start(p, chosen.data(), static_cast<int>(chosen.size()));
-	for (int i = 0; i < n; i++)
-		plot_case(p, b[i]);
+	static out_file o;
 	std::FILE *f = scratch_file();
 	EXPECT_NE(nullptr, f);
 	if (f == nullptr)
 		return "";
-	EXPECT_EQ(0, plot_write(p, f));
+	out_init(o, fileno(f), true);
+	write(o);
+	out_flush(o);
+	if (errnum != nullptr)
+		*errnum = o.errnum;
 	std::rewind(f);
 	std::string s;
 	char buf[4096];
@@ -42,6 +47,31 @@ picture(const case_outcome *b, int n, const std::vector<int32_t> &chosen = {})
 		s.append(buf, r);
 	std::fclose(f);
 	return s;
+}
+
+// The picture of the batch b[0..n), of the cases chosen[0..k), as its
+// bytes: lines that end in '\n' alone, on every build.
+std::string
+picture(const case_outcome *b, int n, const std::vector<int32_t> &chosen = {})
+{
+	static plot p;
+	plot_start(p, chosen.data(), static_cast<int>(chosen.size()));
+	for (int i = 0; i < n; i++)
+		plot_case(p, b[i]);
+	std::string s = written([](out_file &o) { EXPECT_EQ(0, plot_write(p, o)); });
+	EXPECT_EQ(std::string::npos, s.find('\r'));
+	return s;
+}
+
+// The document that write makes, as its bytes.
+std::string
+document(const std::function<void(svg &)> &write, int *errnum = nullptr)
+{
+	return written([&](out_file &o) {
+		svg w;
+		svg_start(w, o);
+		write(w);
+	}, errnum);
 }
 
 std::string
@@ -270,11 +300,11 @@ TEST(Plot, LegendNamesEachCaseAndItsX)
 	EXPECT_EQ(8u, styles.size());
 }
 
-// The cases named, in their order, once each; those not evaluated or
-// not in the batch are named in a note.
+// The cases named, in their order; those not evaluated or not in the
+// batch are named in a note.
 TEST(Plot, ChosenCases)
 {
-	std::string s = sample_picture({9, 5, 40, 2, 9});
+	std::string s = sample_picture({9, 5, 40, 2});
 	std::vector<std::string> legend = {"case 9: x = 1", "case 2: x = 3.14159265358979"};
 	EXPECT_EQ(legend, texts(s, "legend"));
 	std::vector<std::string> shows = {
@@ -353,34 +383,144 @@ TEST(Plot, LongTextsFit)
 TEST(Plot, WriteFails)
 {
 	static plot p;
+	static out_file o;
 	plot_start(p, nullptr, 0);
-	// A stream open for reading only takes no bytes.
+	// A descriptor open for reading only takes no bytes.
 	std::FILE *f = std::fopen("plot_test_read_only.svg", "w");
 	ASSERT_NE(nullptr, f);
 	std::fclose(f);
 	f = std::fopen("plot_test_read_only.svg", "r");
 	ASSERT_NE(nullptr, f);
+	out_init(o, fileno(f), true);
 	errno = 0;
-	EXPECT_EQ(-1, plot_write(p, f));
+	EXPECT_EQ(-1, plot_write(p, o));
 	EXPECT_NE(0, errno);
+	EXPECT_EQ(o.errnum, errno);
 	std::fclose(f);
 	std::remove("plot_test_read_only.svg");
 #ifndef _WIN32
-	// A full device, found by a write in the midst, or by the last flush
-	// of a buffer that holds the whole picture.
-	for (std::size_t room : {std::size_t(0), std::size_t(1) << 16}) {
+	// A full device, found by a write in the midst of a picture longer
+	// than the stream's buffer, or by the last write of one shorter.
+	case_outcome b[sample_cases];
+	sample_batch(b);
+	for (int n : {0, sample_cases}) {
+		std::size_t size = picture(b, n).size();
+		EXPECT_TRUE(n == 0 ? size < o.size : size > 2 * o.size) << size;
+		plot_start(p, nullptr, 0);
+		for (int i = 0; i < n; i++)
+			plot_case(p, b[i]);
 		f = std::fopen("/dev/full", "w");
 		ASSERT_NE(nullptr, f);
-		if (room != 0) {
-			static char buf[1 << 16];
-			ASSERT_EQ(0, std::setvbuf(f, buf, _IOFBF, room));
-		}
+		out_init(o, fileno(f), true);
 		errno = 0;
-		EXPECT_EQ(-1, plot_write(p, f)) << room;
-		EXPECT_EQ(ENOSPC, errno) << room;
+		EXPECT_EQ(-1, plot_write(p, o)) << n;
+		EXPECT_EQ(ENOSPC, errno) << n;
 		std::fclose(f);
 	}
 #endif
 }
+
+struct ListCase {
+	const char *name;
+	const char *s;
+	std::vector<int32_t> want;	// empty: refused
+};
+
+void
+PrintTo(const ListCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class PlotList : public ::testing::TestWithParam<ListCase> {};
+
+// The cases to show: numbers 1 to 2^31 - 1 between commas, at most
+// eight, each once; anything else is refused, as the rule says.
+TEST_P(PlotList, TakesAListOfUpToEightCases)
+{
+	const ListCase &c = GetParam();
+	int32_t chosen[plot_most];
+	int n = -1;
+	bool ok = plot_list(c.s, chosen, n);
+	EXPECT_EQ(!c.want.empty(), ok);
+	if (ok) {
+		EXPECT_EQ(c.want, std::vector<int32_t>(chosen, chosen + n));
+	}
+	EXPECT_STREQ("is not a list of up to 8 case numbers", plot_list_rule);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PlotList, ::testing::Values(
+    ListCase{"one", "7", {7}},
+    ListCase{"in_their_order", "9,5,40,2", {9, 5, 40, 2}},
+    ListCase{"eight", "8,7,6,5,4,3,2,1", {8, 7, 6, 5, 4, 3, 2, 1}},
+    ListCase{"largest", "2147483647", {2147483647}},
+    ListCase{"nine", "1,2,3,4,5,6,7,8,9", {}},
+    ListCase{"twice", "3,1,3", {}},
+    ListCase{"zero", "3,0", {}},
+    ListCase{"past_int32", "2147483648", {}},
+    ListCase{"far_past_int32", "99999999999999999999", {}},
+    ListCase{"empty", "", {}},
+    ListCase{"trailing_comma", "2,", {}},
+    ListCase{"leading_comma", ",2", {}},
+    ListCase{"two_commas", "1,,2", {}},
+    ListCase{"signed", "+1", {}},
+    ListCase{"space", "1, 2", {}}),
+    CaseName());
+
+// A line of the document is a record of the stream: one of out_line_max
+// - 1 bytes, its '\n' included, fits; one a byte longer fails the
+// stream after the lines before it.
+TEST(Svg, LinesFitTheStreamsRoom)
+{
+	for (int more : {0, 1}) {
+		std::string line(static_cast<std::size_t>(out_line_max - 2 + more), 'x');
+		int errnum = -1;
+		std::string s = document([&](svg &w) {
+			svg_put(w, "<svg>\n");
+			svg_put(w, line.c_str());
+			svg_put(w, "\n</svg>\n");
+		}, &errnum);
+		EXPECT_EQ(more == 0 ? 0 : EOVERFLOW, errnum) << more;
+		EXPECT_EQ(more == 0 ? "<svg>\n" + line + "\n</svg>\n" : "<svg>\n", s) << more;
+	}
+}
+
+struct FixCase {
+	const char *name;
+	double v;
+	const char *want;
+};
+
+void
+PrintTo(const FixCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class SvgFix : public ::testing::TestWithParam<FixCase> {};
+
+// A coordinate is v 10 as a double, rounded half away from zero, in
+// tenths without a ".0", within +-10^6.
+TEST_P(SvgFix, TenthsRoundedHalfAwayFromZero)
+{
+	const FixCase &c = GetParam();
+	EXPECT_EQ(std::string(c.want) + "\n", document([&](svg &w) {
+		svg_fix(w, c.v);
+		svg_put(w, "\n");
+	}));
+}
+
+// 1.25 is a tie, 1.2 to even; 0.15 is just below 0.15, but 1.5 as v 10;
+// column 7 is at 100 + 7.5 600/21 = 314.28...
+INSTANTIATE_TEST_SUITE_P(Coordinates, SvgFix, ::testing::Values(
+    FixCase{"tie_away_from_zero", 1.25, "1.3"},
+    FixCase{"negative_tie", -1.25, "-1.3"},
+    FixCase{"tie_of_the_product", 0.15, "0.2"},
+    FixCase{"whole", 2.0, "2"},
+    FixCase{"to_zero_unsigned", -0.04, "0"},
+    FixCase{"column", 100 + 7.5 * 600 / 21, "314.3"},
+    FixCase{"clamped", 1e300, "1000000"},
+    FixCase{"nan", __builtin_nan(""), "-1000000"}),
+    CaseName());
 
 }  // namespace

@@ -1,0 +1,69 @@
+/*
+ * Which cases a picture shows: the list asked for, read and checked
+ * here, or the first that are evaluated; and the outcome of each, taken
+ * as the batch goes.
+ */
+#include "plot.h"
+
+#include "digits.h"
+
+/* PLOT_MOST in digits, so that the rule's words say plot_most. */
+#define DIGITS_OF(n) #n
+#define DIGITS(n) DIGITS_OF(n)
+
+const char plot_list_rule[] = "is not a list of up to " DIGITS(PLOT_MOST) " case numbers";
+
+bool
+plot_list(const char *s, int32_t *chosen, int &n)
+{
+	const char *p = s;
+
+	n = 0;
+	do {
+		int64_t v = 0;
+		if (!is_digit(*p) || n == plot_most)
+			return false;
+		for (; is_digit(*p); p++)
+			if ((v = v * 10 + (*p - '0')) > INT32_MAX)
+				return false;
+		if (v == 0)
+			return false;
+		for (int i = 0; i < n; i++)
+			if (chosen[i] == v)
+				return false;
+		chosen[n++] = static_cast<int32_t>(v);
+	} while (*p++ == ',');
+	return p[-1] == '\0';
+}
+
+void
+plot_start(plot &p, const int32_t *chosen, int n)
+{
+	p.n_chosen = n;
+	for (int i = 0; i < n; i++)
+		p.chosen[i] = chosen[i];
+	for (int i = 0; i < plot_most; i++)
+		p.seen[i] = false;
+	p.cases = 0;
+	p.evaluated = 0;
+}
+
+void
+plot_case(plot &p, const case_outcome &c)
+{
+	p.cases++;
+	if (c.evaluated)
+		p.evaluated++;
+	if (p.n_chosen == 0) {
+		if (c.evaluated && p.evaluated <= plot_most) {
+			p.shown[p.evaluated - 1] = c;
+			p.seen[p.evaluated - 1] = true;
+		}
+		return;
+	}
+	for (int i = 0; i < p.n_chosen; i++)
+		if (p.chosen[i] == c.case_no && !p.seen[i]) {
+			p.shown[i] = c;
+			p.seen[i] = true;
+		}
+}
