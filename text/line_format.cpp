@@ -21,7 +21,7 @@ line_format_of(const char *fmt)
 			f += *f == '%' ? 2 : 1;
 			continue;
 		}
-		int prec = conv_prec(++f);
+		int prec = format_prec(++f);
 		f = conv_end(f);
 		lf.prec[lf.nconv] = static_cast<signed char>(prec);
 		max += prec < 0 ? int_max_len : fixed_max_len + prec;

@@ -86,7 +86,7 @@ digits_end(const char *f)
 
 /* The precision of the conversion at f: -1 for a %d. */
 constexpr int
-conv_prec(const char *f)
+format_prec(const char *f)
 {
 	return *f == 'd' ? -1 : *f == '.' ? digits_value(f + 1, 0) : 6;
 }
@@ -103,7 +103,7 @@ constexpr const char *
 conv_end(const char *f)
 {
 	return *f == 'd' ? f + 1 : *f != '.' ? double_end(f) :
-	    is_digit(f[1]) && conv_prec(f) <= 17 ? double_end(digits_end(f + 1)) : nullptr;
+	    is_digit(f[1]) && format_prec(f) <= 17 ? double_end(digits_end(f + 1)) : nullptr;
 }
 
 /*
