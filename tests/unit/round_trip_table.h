@@ -1,6 +1,7 @@
 // The hard doubles of the shortest writer and their texts, which
-// round_trip_test.cpp checks on every build; a case of either table
-// there.
+// round_trip_test.cpp checks on every build and
+// round_trip_oracle_test.cpp puts to the MPFR oracle; a case of either
+// table of round_trip_test.cpp.
 #ifndef ROUND_TRIP_TABLE_H
 #define ROUND_TRIP_TABLE_H
 

@@ -1,7 +1,9 @@
 // put_round_trip: the layout of its text (round_trip.h), and the hard
 // doubles, the same bytes on every build (the Windows one runs this
 // under Wine).  Each hard text was worked out by hand at the first two
-// rows, and for all by Python's repr, laid out as round_trip.h says.
+// rows, and by two oracles for all: Python's repr, laid out as
+// round_trip.h says, and the MPFR one of round_trip_oracle_test.cpp,
+// which also runs that table.
 #include <gtest/gtest.h>
 
 #include <cstring>
