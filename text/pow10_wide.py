@@ -124,7 +124,7 @@ def check_exponent(q, g, asymmetric):
                 lows.append(min(f, 1 - f))
         low = min(lows) if lows else Fraction(1)
     else:
-        b = 2**53 + 1 if q == Q_MIN else 2**54 + 1
+        b = 2**54 + 1
         below, above = fraction_bounds(2 * gamma, b)
         low = min(below, above)
     assert low >= TAU, (q, float(low))

@@ -24,14 +24,16 @@
  *      U > 10 whenever V >= 10: for a normal v, V >= 2^52; for a
  *      subnormal, U = (c - 1/2) 2^-1074 10^324 > 12 once c >= 3, and
  *      c <= 2 has V < 10.
- *   3. Otherwise the integers of R have the fewest digits, all as many
- *      (R crosses no power of ten: 10^m for m >= 1 would be a multiple
- *      of 10 in R, or V < 10 and every integer of R has one digit, 10
- *      included; U > 1), and the nearest of them to V is s = floor(V)
- *      or t = s + 1, whichever lies in R (one does: R is an interval
+ *   3. Otherwise the one to take is s = floor(V) or t = s + 1, which
+ *      bracket V: whichever lies in R (one does, as R is an interval
  *      that holds V and an integer), the nearer when both do, and at
- *      V = s + 1/2 the even one.  Any decimal between integers has more
- *      digits.  The multiple of 10 of 2. is 10 floor(s/10), or 10 more.
+ *      V = s + 1/2 the even one.  With no multiple of 10 in R, R
+ *      crosses no power of ten (10^m for m >= 1 would be one, and U >
+ *      1), so all its integers have as many digits, and any decimal of
+ *      R between integers more; when V < 10, s and t, at most 10, have
+ *      one digit.  So s or t has the fewest digits, and is the nearest
+ *      to V of all those with as few.  The multiple of 10 of 2. is
+ *      10 floor(s/10), or 10 more.
  *   4. So only 4U, 4V and 4W are compared, with integers that are
  *      multiples of 4 or 2 mod 4.  Each is taken rounded to odd: its
  *      integer part, with the last bit set when it is not an integer.
