@@ -15,7 +15,8 @@ takes for it:
      rounding to odd reads, so that an integer stays one;
   4. a product that is not an integer has its fraction in
      [2^-66, 1 - 2^-66): for the even multipliers 2j, j <= B, by the
-     lattice walk below; for the three of c = 2^52, one by one.
+     lattice walk below (itself checked against every j on small
+     cases); for the three of c = 2^52, one by one.
 """
 import sys
 from fractions import Fraction
@@ -83,6 +84,21 @@ def walk(p, m, b):
             n = min(rx // ry, room // jy + 1)
             jx, rx = jx + n * jy, rx - n * ry
     return rx, ry
+
+
+def walk_holds():
+    """The walk's bounds against every j, on small cases."""
+    import random
+    rng = random.Random(1)
+    for _ in range(2000):
+        m = rng.randint(2, 3000)
+        p = rng.randint(1, m - 1)
+        if math.gcd(p, m) != 1:
+            continue
+        b = rng.randint(1, m - 1)
+        rx, ry = walk(p, m, b)
+        res = [j * p % m for j in range(1, b + 1)]
+        assert min(res) >= rx and min(m - r for r in res) >= ry, (p, m, b)
 
 
 def fraction_bounds(alpha, b):
@@ -155,6 +171,7 @@ def main():
     with open(sys.argv[2]) as f:
         if f.read() != want.getvalue():
             sys.exit("%s is not the table that pow10_wide.py makes" % sys.argv[2])
+    walk_holds()
     least = None
     for q in range(Q_MIN, Q_MAX + 1):
         for asym in (False, True) if q > Q_MIN else (False,):
