@@ -49,6 +49,10 @@ inline constexpr HardDouble hard_doubles[] = {
 	{"nearest_ten_to_23", 1e23, "1e+23"},
 	{"ten_to_22", 1e22, "1e+22"},
 	{"two_to_53_and_2", 0x1.0000000000001p53, "9007199254740994"},
+	// Where pow10_wide.py finds 4V's fraction least: 1.47 2^-66 at
+	// q = 664, 5.5 2^-66 at q = 163.
+	{"least_fraction_of_the_proof", 0x1.f92bacb3cb40cp+716, "6.802601037806062e+215"},
+	{"least_fraction_of_the_proof_2", 0x1.3de005bd620dfp+215, "6.538311315939327e+64"},
 };
 
 #endif
