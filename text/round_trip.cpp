@@ -57,18 +57,21 @@
  * The digits are those of the chosen integer, its trailing zeros taken
  * off into the exponent.
  *
- * Why not std::to_chars, which gives the same digits: it is C++17, and
- * the program is C++11; <charconv> switches MinGW to its own stdio,
- * which mingw_stdio.h refuses, as the text layer must keep msvcrt's
- * (MinGW-w64 12's libstdc++ has it for doubles, and under Wine it gives
- * these digits); its layout is not round_trip.h's (1e+16, 1e-04, 1e+06,
- * -nan); and the program links no C++ library, which it would bring.
+ * Why not std::to_chars, which gives these digits (but for an integer
+ * it writes plain, in all its exact digits: 53165205877497296 for
+ * 53165205877497300): it is C++17, and the program is C++11; <charconv>
+ * switches MinGW to its own stdio, which mingw_stdio.h refuses, as the
+ * text layer must keep msvcrt's (MinGW-w64 12's libstdc++ has it for
+ * doubles, and under Wine it gives these digits); its layout is not
+ * round_trip.h's (1e+16, 1e-04, 1e+06, -nan); and the program links no
+ * C++ library, which it would bring.
  * Against it (g++ 12, shortest form; bench/round_trip_bench.cpp, 10^6
  * random finite bit patterns, callgrind): 326 instructions a number
  * here, 446 in to_chars, 16,485 in the snprintf and strtod of before;
  * 12.8 KB of code and table in a program (9,872 bytes of it the table)
  * against 129 KB for to_chars linked statically (Ryu's tables, and its
- * float and long double paths); a peak of 2,976 KiB against 3,232.  The
+ * float and long double paths); the bench's peak 2,976 KiB against
+ * 3,232, for the pages of to_chars' code and tables.  The
  * --report of the typical batch went from 41,114 instructions a case to
  * 2,904, and its peak from 2,436 KiB to 2,272.
  */
