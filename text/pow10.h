@@ -1,6 +1,7 @@
 /*
  * The powers of ten that the writers and the reader share, and the
- * 64 x 64 -> 128-bit product that the writers peel digits with.
+ * 64 x 64 -> 128-bit product that the writers peel digits and scale
+ * with.
  */
 #ifndef POW10_H
 #define POW10_H
@@ -18,6 +19,14 @@ constexpr uint64_t text_pow10_u64[20] = {
 
 /* 10^k, exact, as doubles for k <= 22. */
 extern const double text_pow10[23];
+
+/*
+ * 10^-k to 126 bits for -324 <= k <= 292, at [k + 324], as its high and
+ * low words: floor(10^-k 2^(125 - e)) + 1, e = floor(log2 10^-k), for
+ * the shortest writer (round_trip.cpp).  pow10_wide.cpp, made by
+ * pow10_wide.py.
+ */
+extern const uint64_t text_pow10_wide[617][2];
 
 /* The high word of the 128-bit product a b; its low word into *lo. */
 inline uint64_t

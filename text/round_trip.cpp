@@ -1,20 +1,182 @@
+/*
+ * The shortest writer: Schubfach (R. Giulietti, "The Schubfach way to
+ * render doubles", 2020), with its choice among the shortest made the
+ * nearest, ties to the even digit, and a decimal of one digit allowed.
+ *
+ * A finite v > 0 is c 2^q, with c < 2^53 its significand (2^52 <= c for
+ * a normal v, q = -1074 for a subnormal).  A decimal reads back to v, to
+ * nearest with ties to even, when it lies in v's rounding interval R,
+ * from u = v - 2^(q-1) to w = v + 2^(q-1), the midpoints between v and
+ * its neighbours, ends included when c is even.  At c = 2^52, q > -1074
+ * (a power of two past the subnormals) the double below v is 2^(q-1)
+ * away, not 2^q, and u = v - 2^(q-2): the gap below is half the gap
+ * above.  Let k = floor(log10 (w - u)), which is floor(q log10 2), or
+ * floor(q log10 2 + log10 3/4) at a power of two, and U, V, W the ends
+ * and v in units of 10^k: 1 <= W - U < 10, and V >= c.
+ *   1. R holds an integer (in those units): W - U > 1, or W - U = 1 at
+ *      q = k = 0, where V = c is one.  It holds one multiple of 10 at
+ *      most, as W - U < 10.
+ *   2. When R holds a multiple of 10, x, and U > 10, x has the fewest
+ *      digits of R, and is the only one with that many: a decimal y of
+ *      R that is not a multiple of 10 has more digits than x unless it
+ *      lies below the first power of ten 10^m <= x, which then lies in
+ *      R and is x, of one digit, while y >= U > 10 has two at least.
+ *      U > 10 whenever V >= 10: for a normal v, V >= 2^52; for a
+ *      subnormal, U = (c - 1/2) 2^-1074 10^324 > 12 once c >= 3, and
+ *      c <= 2 has V < 10.
+ *   3. Otherwise the one to take is s = floor(V) or t = s + 1, which
+ *      bracket V: whichever lies in R (one does, as R is an interval
+ *      that holds V and an integer), the nearer when both do, and at
+ *      V = s + 1/2 the even one.  With no multiple of 10 in R, R
+ *      crosses no power of ten (10^m for m >= 1 would be one, and U >
+ *      1), so all its integers have as many digits, and any decimal of
+ *      R between integers more; when V < 10, s and t, at most 10, have
+ *      one digit.  So s or t has the fewest digits, and is the nearest
+ *      to V of all those with as few.  The multiple of 10 of 2. is
+ *      10 floor(s/10), or 10 more.
+ *   4. So only 4U, 4V and 4W are compared, with integers that are
+ *      multiples of 4 or 2 mod 4.  Each is taken rounded to odd: its
+ *      integer part, with the last bit set when it is not an integer.
+ *      An even n then compares with it as with the exact value: n >= X
+ *      exactly when n >= odd(X), and n > X when n > odd(X), as odd(X)
+ *      is odd and between the integers around a non-integer X.  So s is
+ *      in R when odd(4U) + (c & 1) <= 4s, t when 4t + (c & 1) <= odd(4W),
+ *      and V is below, at or past s + 1/2 as odd(4V) is to 4s + 2.
+ *   5. 4V = 4c 2^q 10^-k is (4c << h) G 2^-127, with G = 10^-k 2^(125-e),
+ *      e = floor(log2 10^-k) and h = q + e + 2 (1 <= h, and 4c << h <
+ *      2^60); so too 4U and 4W, with 4c - 2 (4c - 1 at a power of two)
+ *      and 4c + 2.  The table's g = floor(G) + 1 makes the product n g
+ *      2^-127 at most n 2^-127 < 2^-67 past the exact one.  An integer
+ *      then keeps its integer part, and a fraction below 2^-66, which the
+ *      odd bit does not count.  pow10_wide.py proves, for every q and its
+ *      k, that a non-integer 4U, 4V or 4W has a fraction in [2^-66,
+ *      1 - 2^-66), by a walk of the lattice of j 2^(q+1) 10^-k mod 1 over
+ *      every j <= 2^54 + 1: then the integer part of the product is the
+ *      exact one and its fraction sets the odd bit.  It also checks the
+ *      integer formulas for k and e below at every q.
+ * The digits are those of the chosen integer, its trailing zeros taken
+ * off into the exponent.
+ *
+ * Why not std::to_chars, which gives these digits (but for an integer
+ * it writes plain, in all its exact digits: 53165205877497296 for
+ * 53165205877497300): it is C++17, and the program is C++11; <charconv>
+ * switches MinGW to its own stdio, which mingw_stdio.h refuses, as the
+ * text layer must keep msvcrt's (MinGW-w64 12's libstdc++ has it for
+ * doubles, and under Wine it gives these digits); its layout is not
+ * round_trip.h's (1e+16, 1e-04, 1e+06, -nan); and the program links no
+ * C++ library, which it would bring.
+ * Against it (g++ 12, shortest form; bench/round_trip_bench.cpp, 10^6
+ * random finite bit patterns, callgrind): 326 instructions a number
+ * here, 446 in to_chars, 16,485 in the snprintf and strtod of before;
+ * 12.8 KB of code and table in a program (9,872 bytes of it the table)
+ * against 129 KB for to_chars linked statically (Ryu's tables, and its
+ * float and long double paths); the bench's peak 2,976 KiB against
+ * 3,232, for the pages of to_chars' code and tables.  The
+ * --report of the typical batch went from 41,114 instructions a case to
+ * 2,904, and its peak from 2,436 KiB to 2,272.
+ */
 #include "round_trip.h"
 
-#include <float.h>
-#include <stdio.h>
+#include <stdint.h>
 #include <string.h>
 
-#if defined(__MINGW32__)
-/*
- * msvcrt's own strtod: MinGW's <stdlib.h> maps it to a replacement, and
- * under C++ switches the formatted streams to MinGW's own.
- */
-extern "C" double __cdecl strtod(const char *, char **);
-#else
-#include <stdlib.h>
-#endif
+#include "digits.h"
+#include "pow10.h"
 
-#include "mingw_stdio.h"
+/*
+ * floor(q log10 2), -1074 <= q <= 971: 315653 / 2^20, biased to stay
+ * positive (pow10_wide.py checks these three at every q).
+ */
+static inline int
+floor_log10_pow2(int q)
+{
+	return ((q * 315653 + 324 * (1 << 20)) >> 20) - 324;
+}
+
+/* floor(q log10 2 + log10 3/4), -1073 <= q <= 971. */
+static inline int
+floor_log10_three_quarters_pow2(int q)
+{
+	return ((q * 315653 - 131008 + 324 * (1 << 20)) >> 20) - 324;
+}
+
+/* floor(n log2 10), -292 <= n <= 324: 1741647 / 2^19. */
+static inline int
+floor_log2_pow10(int n)
+{
+	return ((n * 1741647 + 1024 * (1 << 19)) >> 19) - 1024;
+}
+
+/*
+ * floor(u / 10): u (2^67 + 2) / 10 2^-67 is u / 10 plus less than 1/40,
+ * which does not reach the next integer from a fraction of 9/10 at most.
+ */
+static inline uint64_t
+div10(uint64_t u)
+{
+	uint64_t lo;
+
+	return mul_wide(u, 0xcccccccccccccccdu, &lo) >> 3;
+}
+
+/*
+ * n g 2^-127 rounded to odd, g the table's (2^125 < g <= 2^126), n <
+ * 2^60: its integer part, with the last bit set when the fraction is
+ * 2^-66 or more.  n g is hi 2^128 + mid 2^64 + a0; the fraction is
+ * (mid mod 2^63) 2^-63 + a0 2^-127.
+ */
+static inline uint64_t
+scaled_odd(const uint64_t *g, uint64_t n)
+{
+	uint64_t a0, b0;
+	uint64_t a1 = mul_wide(n, g[1], &a0);
+	uint64_t hi = mul_wide(n, g[0], &b0);
+	uint64_t mid = b0 + a1;
+
+	hi += mid < a1;
+	return (hi << 1 | mid >> 63) | ((mid << 1 | a0 >> 61) != 0);
+}
+
+/*
+ * The fewest digits of the finite v > 0 of bits b that read back, the
+ * nearest of them, as d 10^*x with d not a multiple of 10, by the steps
+ * above.
+ */
+static uint64_t
+shortest(uint64_t b, int *x)
+{
+	uint64_t f = b & ((uint64_t{1} << 52) - 1), c = f, cbl;
+	int be = static_cast<int>(b >> 52), q = -1074, k;
+
+	if (be != 0) {
+		c |= uint64_t{1} << 52;
+		q = be - 1075;
+	}
+	uint64_t odd = c & 1, cb = c << 2, cbr = cb + 2;
+	if (f != 0 || be <= 1) {
+		cbl = cb - 2;
+		k = floor_log10_pow2(q);
+	} else {
+		cbl = cb - 1;
+		k = floor_log10_three_quarters_pow2(q);
+	}
+	const uint64_t *g = text_pow10_wide[k + 324];
+	int h = q + floor_log2_pow10(-k) + 2;
+	uint64_t vb = scaled_odd(g, cb << h), vbl = scaled_odd(g, cbl << h);
+	uint64_t vbr = scaled_odd(g, cbr << h), s = vb >> 2, d;
+	uint64_t sp = div10(s) * 10, tp = sp + 10, t = s + 1;
+	bool up = vbl + odd <= sp << 2, wp = (tp << 2) + odd <= vbr;
+	bool us = vbl + odd <= s << 2, wt = (t << 2) + odd <= vbr;
+	if (s >= 10 && up != wp)
+		d = up ? sp : tp;
+	else if (us != wt)
+		d = us ? s : t;
+	else
+		d = vb < (s << 2) + 2 || (vb == (s << 2) + 2 && (s & 1) == 0) ? s : t;
+	for (*x = k; div10(d) * 10 == d; d = div10(d))
+		++*x;
+	return d;
+}
 
 /* Copies s to q, with its NUL, and returns the end of the copy. */
 static char *
@@ -25,108 +187,51 @@ put_str(char *q, const char *s)
 	return q;
 }
 
-/* The exponent after %e's 'e': a sign and two or three digits. */
-static int
-exponent_of(const char *s)
-{
-	int sign = *s == '-' ? -1 : 1, x = 0;
-
-	for (s++; *s >= '0' && *s <= '9'; s++)
-		x = 10 * x + (*s - '0');
-	return sign * x;
-}
-
-/*
- * The digits of |v| (finite, nonzero) to p significant digits, as the C
- * runtime's "%.*e" rounds them, at d, and its decimal exponent at *x;
- * true when they read back to v.  glibc's and msvcrt's %e are exact to
- * 17 digits, which always suffice, and their exponents differ only in
- * their width, which is read here.
- */
-static bool
-digits_of(double v, int p, char *d, int *x)
-{
-	char e[48], *end;
-	const char *s = e;
-	int n = 0;
-
-	snprintf(e, sizeof e, "%.*e", p - 1, v);
-	if (strtod(e, &end) != v)
-		return false;
-	if (*s == '-')
-		s++;
-	for (; *s != 'e'; s++)
-		if (*s >= '0' && *s <= '9')
-			d[n++] = *s;
-	d[n] = '\0';
-	*x = exponent_of(s + 1);
-	return true;
-}
-
-/*
- * Most doubles need 16 or 17 digits, so 16 is tried first, then 17 or
- * 15.  A normal double whose fewest are p <= 15 digits has them as the
- * first p of its 15, the rest zeros: a decimal of 15 significant digits
- * or fewer reads as a double that prints back as that decimal at 15
- * digits (DBL_DIG), so three tries suffice.  A subnormal has fewer bits
- * than that takes: its count rises from 1.  A report row of the typical
- * batch, five numbers, took 31,000 instructions so, against 49,000 when
- * the count rose from 1 below 15.
- */
-static int
-fewest_digits(double v, char *d, int *x)
-{
-	int p;
-
-	if (!digits_of(v, 16, d, x)) {
-		digits_of(v, 17, d, x);
-		return 17;
-	}
-	if (!digits_of(v, 15, d, x))
-		return 16;	/* d holds the 16 still: a failed try writes nothing */
-	if (v > -DBL_MIN && v < DBL_MIN) {
-		for (p = 1; !digits_of(v, p, d, x); p++)
-			;
-		return p;
-	}
-	for (p = 15; p > 1 && d[p - 1] == '0'; p--)
-		;
-	d[p] = '\0';
-	return p;
-}
-
 int
 put_round_trip(char *buf, double v)
 {
 	char d[24], *q = buf;
-	int p, x;
+	uint64_t b;
+	int x;
 
-	if (v != v)
+	memcpy(&b, &v, sizeof b);
+	if ((b & ~(uint64_t{1} << 63)) > uint64_t{0x7ff} << 52)
 		return static_cast<int>(put_str(buf, "nan") - buf);
-	if (v < 0 || (v == 0 && 1 / v < 0))
+	if (b >> 63 != 0)
 		*q++ = '-';
-	if (v == 0 || v - v != 0)
-		return static_cast<int>(put_str(q, v == 0 ? "0" : "inf") - buf);
-	p = fewest_digits(v, d, &x);
+	b &= ~(uint64_t{1} << 63);
+	if (b == 0 || b == uint64_t{0x7ff} << 52)
+		return static_cast<int>(put_str(q, b == 0 ? "0" : "inf") - buf);
+	int p = static_cast<int>(put_decimal(d, shortest(b, &x)) - d);
+	x += p - 1;	/* the exponent of the first digit */
 	if (x < -4 || x >= 17) {
 		*q++ = d[0];
 		if (p > 1) {
 			*q++ = '.';
-			q = put_str(q, d + 1);
+			memcpy(q, d + 1, static_cast<size_t>(p - 1));
+			q += p - 1;
 		}
-		q += sprintf(q, "e%c%02d", x < 0 ? '-' : '+', x < 0 ? -x : x);
+		*q++ = 'e';
+		*q++ = x < 0 ? '-' : '+';
+		unsigned a = static_cast<unsigned>(x < 0 ? -x : x);
+		if (a >= 100) {
+			*q++ = static_cast<char>('1' + (a >= 200) + (a >= 300));
+			a %= 100;
+		}
+		put2(q, a);
+		q += 2;
 	} else if (x < 0) {
-		q = put_str(q, "0.");
-		for (int i = x; i < -1; i++)
-			*q++ = '0';
-		q = put_str(q, d);
+		memcpy(q, "0.000", static_cast<size_t>(1 - x));
+		q += 1 - x;
+		memcpy(q, d, static_cast<size_t>(p));
+		q += p;
 	} else {
 		for (int i = 0; i <= x || i < p; i++) {
 			if (i == x + 1)
 				*q++ = '.';
 			*q++ = i < p ? d[i] : '0';
 		}
-		*q = '\0';
 	}
+	*q = '\0';
 	return static_cast<int>(q - buf);
 }
