@@ -29,6 +29,9 @@ void scale_take(scale_range &r, double e);
 /* The decades that hold r, in whole steps; those about 1 for none. */
 log_scale scale_fit(const scale_range &r);
 
+/* log10 e for a finite e > 0, the same on every build. */
+double log10_of(double e);
+
 /* Where e, on the scale, stands: 0 at 10^lo, 1 at 10^hi. */
 double scale_at(const log_scale &s, double e);
 

@@ -178,6 +178,15 @@ shortest(uint64_t b, int *x)
 	return d;
 }
 
+uint64_t
+round_trip_digits(double v, int *x)
+{
+	uint64_t b;
+
+	memcpy(&b, &v, sizeof b);
+	return shortest(b, x);
+}
+
 /* Copies s to q, with its NUL, and returns the end of the copy. */
 static char *
 put_str(char *q, const char *s)

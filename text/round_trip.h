@@ -7,6 +7,7 @@
 #define ROUND_TRIP_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 /* The longest text, with its NUL: "-1.2345678901234567e-308". */
 enum { round_trip_max = 32 };
@@ -21,5 +22,12 @@ enum { round_trip_max = 32 };
  * non-finite values are "inf", "-inf" and "nan" (of either sign).
  */
 int put_round_trip(char *buf, double v);
+
+/*
+ * The digits that put_round_trip writes of a finite v > 0, as the
+ * integer d, not a multiple of 10, that it returns: v reads back from
+ * d 10^*x.
+ */
+uint64_t round_trip_digits(double v, int *x);
 
 #endif

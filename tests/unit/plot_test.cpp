@@ -19,6 +19,7 @@
 #include "plot.h"
 #include "sample_batch.h"
 #include "support.h"
+#include "log_scale.h"
 #include "svg.h"
 
 namespace {
@@ -522,5 +523,58 @@ INSTANTIATE_TEST_SUITE_P(Coordinates, SvgFix, ::testing::Values(
     FixCase{"clamped", 1e300, "1000000"},
     FixCase{"nan", __builtin_nan(""), "-1000000"}),
     CaseName());
+
+// The scale's decades are those of the errors' fewest digits, the same
+// on every build: the double nearest 10^-5 is in the decade of 10^-5,
+// the one below it in the decade below; 10 ends a scale at 10^1, the
+// double above it at 10^2.
+struct DecadeCase {
+	const char *name;
+	double lo, hi;
+	int want_lo, want_hi;
+};
+
+void
+PrintTo(const DecadeCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class ScaleDecades : public ::testing::TestWithParam<DecadeCase> {};
+
+TEST_P(ScaleDecades, AreThoseOfTheFewestDigits)
+{
+	const DecadeCase &c = GetParam();
+	scale_range r{0, 0, false};
+	scale_take(r, c.lo);
+	scale_take(r, c.hi);
+	log_scale s = scale_fit(r);
+	EXPECT_EQ(c.want_lo, s.lo);
+	EXPECT_EQ(c.want_hi, s.hi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ScaleDecades, ::testing::Values(
+    DecadeCase{"a_power_of_ten_and_ten", 1e-5, 10, -5, 1},
+    DecadeCase{"just_below_a_power_of_ten", std::nextafter(1e-5, 0.0), 10, -6, 1},
+    DecadeCase{"just_above_ten", 1e-5, std::nextafter(10.0, 11.0), -5, 2},
+    DecadeCase{"just_below_ten", 1e-5, std::nextafter(10.0, 9.0), -5, 1},
+    DecadeCase{"one_alone", 1, 1, 0, 1},
+    DecadeCase{"the_least_subnormal", 4.9406564584124654e-324, 1e-320, -324, -320}),
+    CaseName());
+
+// log10 of the picture's own, against values known to 17 digits: within
+// 10^-15 of them, relative to the larger of 1 and the value.
+TEST(ScaleLog10, WithinTheBound)
+{
+	const struct {
+		double e, log10;
+	} rows[] = {
+		{1, 0}, {10, 1}, {0.1, -1}, {2, 0.30102999566398120}, {0.5, -0.30102999566398120},
+		{3, 0.47712125471966244}, {1e-300, -300}, {1.7976931348623157e308, 308.25471555991675},
+		{4.9406564584124654e-324, -323.30621534311580}, {2.2250738585072014e-308, -307.65265556858878},
+	};
+	for (const auto &r : rows)
+		EXPECT_NEAR(r.log10, log10_of(r.e), 1e-15 * std::max(1.0, std::fabs(r.log10))) << r.e;
+}
 
 }  // namespace
