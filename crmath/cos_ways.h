@@ -1,8 +1,8 @@
 /*
  * The two ways of cr_cos, for a double |x| >= 2^-27 given by its bits
  * b < 0x7ff0000000000000 (the sign bit clear):
- *   - cos_fast: h + l, with |h + l - cos x| <= cos_err_rel |h| +
- *     cos_err_abs; the proof is beside it in cos_fast.cpp;
+ *   - cos_fast (cos_fast.h): h + l, with |h + l - cos x| <=
+ *     cos_err_rel |h| + cos_err_abs; the proof is beside it;
  *   - cos_slow: cos x rounded to nearest, by a fixed-point evaluation
  *     to 2^-185 relative or better, in cos_slow.cpp.
  */
@@ -15,7 +15,6 @@ struct cos_pair {
 	double h, l;
 };
 
-cos_pair cos_fast(uint64_t b);
 double cos_slow(uint64_t b);
 
 /* 2^k, exact, for -1074 <= k <= 1023; at compile time. */

@@ -17,6 +17,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "cos_fast.h"
 #include "cos_ways.h"
 #include "cr_cos.h"
 
@@ -37,7 +38,12 @@ cr_cos(double x)
 	if (a < tiny)
 		return 1;
 	cos_pair c = cos_fast(a);
-	double e = cos_err_rel * (c.h < 0 ? -c.h : c.h) + cos_err_abs;
+	uint64_t hb;
+	memcpy(&hb, &c.h, sizeof hb);
+	hb &= ~sign;
+	double ah;
+	memcpy(&ah, &hb, sizeof ah);
+	double e = cos_err_rel * ah + cos_err_abs;
 	double lo = c.h + (c.l - e), hi = c.h + (c.l + e);
 	if (lo == hi)
 		return lo;

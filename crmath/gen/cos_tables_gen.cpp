@@ -1,9 +1,11 @@
 /*
  * Writes crmath/cos_tables.cpp, the constants of cr_cos, on standard
  * output, from MPFR:
- *   - the bits of 2/pi after 128 zero bits, in 64-bit words;
+ *   - the bits of 2/pi after 128 zero bits, in 64-bit words, and the
+ *     three words from bit E + 126 on for each exponent E of |x| in
+ *     [2^-27, 2^31);
  *   - the bits of pi/4, in 64-bit words;
- *   - for each n < 512, sin(2 pi n / 512) as a pair of doubles, and
+ *   - for each n < 512, cos(2 pi n / 512) as a pair of doubles, and
  *     K sin(2 pi n / 512), K = 2 pi / 512, as a double of 27 bits and
  *     a double;
  *   - the Taylor coefficients of cos(K w) - 1 and sin(K w) / (K w) - 1
@@ -88,6 +90,26 @@ pi_quarter(mpfr_t v)
 	mpfr_div_2ui(v, v, 2, MPFR_RNDN);
 }
 
+/* The 64 bits of the words w from bit i on, from the top of w[0]. */
+unsigned long long
+window(const unsigned long long *w, int i)
+{
+	int k = i / 64, s = i % 64;
+
+	return s == 0 ? w[k] : w[k] << s | w[k + 1] >> (64 - s);
+}
+
+/* The windows of 2/pi for the biased exponents from 996 to 1053. */
+void
+put_windows(const unsigned long long *w)
+{
+	printf("const uint64_t cos_small_windows[58][3] = {\n");
+	for (int e = 996; e <= 1053; e++)
+		printf("\t{0x%016llxu, 0x%016llxu, 0x%016llxu},\n", window(w, e - 949), window(w, e - 949 + 64),
+		    window(w, e - 949 + 128));
+	printf("};\n\n");
+}
+
 void
 put_words(const char *name, const unsigned long long *w, int n)
 {
@@ -161,21 +183,22 @@ put_coefficients(const mpfr_t k)
 void
 put_steps(const mpfr_t k)
 {
-	mpfr_t s, ks, hi, k1;
+	mpfr_t s, c, ks, hi, k1;
 
-	mpfr_inits2(work, s, ks, static_cast<mpfr_ptr>(nullptr));
+	mpfr_inits2(work, s, c, ks, static_cast<mpfr_ptr>(nullptr));
 	mpfr_init2(hi, 53);
 	mpfr_init2(k1, 27);
 	printf("const cos_step cos_steps[%d] = {\n", steps);
 	for (int n = 0; n < steps; n++) {
 		mpfr_set_ui(s, static_cast<unsigned long>(n), MPFR_RNDN);
+		mpfr_cosu(c, s, steps, MPFR_RNDN);
 		mpfr_sinu(s, s, steps, MPFR_RNDN);
 		mpfr_mul(ks, s, k, MPFR_RNDN);
 		printf("\t{");
-		take(hi, s);
+		take(hi, c);
 		put_double(hi);
 		printf(", ");
-		put_double(s);
+		put_double(c);
 		printf(", ");
 		take(k1, ks);
 		put_double(k1);
@@ -184,7 +207,7 @@ put_steps(const mpfr_t k)
 		printf("},\n");
 	}
 	printf("};\n");
-	mpfr_clears(s, ks, hi, k1, static_cast<mpfr_ptr>(nullptr));
+	mpfr_clears(s, c, ks, hi, k1, static_cast<mpfr_ptr>(nullptr));
 }
 
 }
@@ -199,6 +222,7 @@ main()
 	printf("#include \"cos_tables.h\"\n\n");
 	words(two_over_pi_shifted, two_over_pi_words, w);
 	put_words("cos_two_over_pi", w, two_over_pi_words);
+	put_windows(w);
 	words(pi_quarter, pi_quarter_words, w);
 	put_words("cos_pi_quarter", w, pi_quarter_words);
 	mpfr_init2(k, work);

@@ -15,6 +15,7 @@
 
 #include <mpfr.h>
 
+#include "cos_fast.h"
 #include "cos_ways.h"
 #include "cr_cos.h"
 #include "cr_cos_cases.h"

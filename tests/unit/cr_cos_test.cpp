@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cos_near_table.h"
+#include "cos_tables.h"
 #include "cr_cos.h"
 #include "cr_cos_cases.h"
 
@@ -59,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(Table, CrCosNan, ::testing::Values(
     nan_case{0x7ff8000000000000, 0x7ff8000000000000}, nan_case{0xfff8000000000000, 0xfff8000000000000},
     nan_case{0x7ff0000000000001, 0x7ff8000000000001}, nan_case{0xfff4000000000abc, 0xfffc000000000abc},
     nan_case{0x7fffffffffffffff, 0x7fffffffffffffff}));
+
+// The ready-made windows of the small exponents are the table's own.
+TEST(CrCosTables, SmallWindows)
+{
+	for (unsigned e = 996; e <= 1053; e++)
+		for (unsigned k = 0; k < 3; k++)
+			EXPECT_EQ(hex(cos_small_windows[e - 996][k]), hex(cos_window(e - 949 + 64 * k)))
+			    << "exponent " << e << ", word " << k;
+}
 
 // The near table in shards of 128 binades, each x with both signs.
 constexpr int near_count = sizeof cos_near_table / sizeof cos_near_table[0];
