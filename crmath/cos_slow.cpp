@@ -12,7 +12,7 @@
  * and with r = |f| pi/2 = g pi/4, g = 2|f| <= 1 truncated to L limbs,
  * within 8 2^-(32L+11) + 1 ulp: cos x = cos r, -sgn(f) sin r, -cos r,
  * sgn(f) sin r for q = 0, 1, 2, 3.  r = g (pi/4) truncated, pi/4 from
- * L + 1 limbs: |r - true r| <= 1.01 pi/4 + 1 + 1 < 3 ulp.
+ * L limbs, truncated: |r - true r| <= 1.01 pi/4 + 1 + 1 < 3 ulp.
  *
  * Series: cos r = sum (-1)^k t_k, t_0 = 1, t_k = t_(k-1) s / ((2k-1)
  * 2k), s = r^2; sin r likewise from t_0 = r, over (2k (2k+1)).  s is

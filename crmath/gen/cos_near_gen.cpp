@@ -16,6 +16,13 @@
  * m in [2^52, 2^53) form an interval.  d starts at 8 2^-52 and doubles
  * until 10 are found.  For e <= 12 the 10 are found again by trying
  * the 41 m nearest each k pi/2 in the binade, and the two must agree.
+ *
+ * Then cos_midway_table: the doubles of [2^-27, 2^-22) whose cosine
+ * lies nearest a midpoint between two doubles, from cos x = 1 - x^2/2
+ * + x^4/24 - ...: with x = m 2^(e-52), 1 - x^2/2 is the midpoint
+ * 1 - c 2^-54, c odd, when m^2 = c 2^(51-2e), and for each c the m
+ * nearest its root are within about 2^-51 ulp of it, the x^4/24 term
+ * aside: far harder to round than any larger x.
  *   cos_near_gen > cos_near_table.h
  */
 #include <stdint.h>
@@ -183,6 +190,44 @@ bits_of(double v)
 	return b;
 }
 
+/* x and cos x, rounded to nearest, as a line of the table. */
+void
+put_case(mpfr_t x, mpfr_t y)
+{
+	mpfr_cos(y, x, MPFR_RNDN);
+	printf("\t{0x%016llxu, 0x%016llxu},\n", static_cast<unsigned long long>(bits_of(mpfr_get_d(x, MPFR_RNDN))),
+	    static_cast<unsigned long long>(bits_of(mpfr_get_d(y, MPFR_RNDN))));
+}
+
+/* The table of the x whose 1 - x^2/2 is nearest a midpoint. */
+void
+put_midway(mpfr_t x, mpfr_t y)
+{
+	const mpz_class low = mpz_class(1) << 52, high = mpz_class(1) << 53;
+	std::vector<uint64_t> ms;
+	std::vector<int> es;
+
+	for (int e = -27; e < -22; e++)
+		for (unsigned long c = 1;; c += 2) {
+			mpz_class t = mpz_class(c) << static_cast<unsigned long>(51 - 2 * e), m;
+			mpz_sqrt(m.get_mpz_t(), t.get_mpz_t());
+			if ((m + 1) * (m + 1) - t < t - m * m)
+				m++;
+			if (m >= high)
+				break;
+			if (m >= low) {
+				ms.push_back(m.get_ui());
+				es.push_back(e);
+			}
+		}
+	printf("const cos_near cos_midway_table[%zu] = {\n", ms.size());
+	for (size_t i = 0; i < ms.size(); i++) {
+		mpfr_set_ui_2exp(x, static_cast<unsigned long>(ms[i]), es[i] - 52, MPFR_RNDN);
+		put_case(x, y);
+	}
+	printf("};\n");
+}
+
 }
 
 int
@@ -200,13 +245,14 @@ main()
 	printf("// Made by crmath/gen/cos_near_gen.cpp with MPFR; CTest makes it again and compares.\n");
 	printf("// In each binade [2^e, 2^(e+1)), 0 <= e <= 1023, the %d doubles x nearest a\n", each);
 	printf("// multiple of pi/2, nearest first: the bits of x and of cos x rounded to nearest.\n");
+	printf("// Then the doubles of [2^-27, 2^-22) whose cosine lies nearest a midpoint.\n");
 	std::vector<found> table[binades];
 	for (int e = 0; e < binades; e++) {
 		mpz_class G = scaled_two_over_pi(e, P) % one;
 		table[e] = by_lattice(e, G, one);
 		if (e <= checked) {
 			std::vector<found> again = by_trying(e, G, one);
-			for (int i = 0; i < each; i++)
+			for (size_t i = 0; i < each; i++)
 				if (again[i].m != table[e][i].m)
 					fail("the two ways differ", e);
 		}
@@ -237,12 +283,10 @@ main()
 	for (int e = 0; e < binades; e++)
 		for (const found &f : table[e]) {
 			mpfr_set_ui_2exp(x, static_cast<unsigned long>(f.m), e - 52, MPFR_RNDN);
-			mpfr_cos(y, x, MPFR_RNDN);
-			printf("\t{0x%016llxu, 0x%016llxu},\n",
-			    static_cast<unsigned long long>(bits_of(mpfr_get_d(x, MPFR_RNDN))),
-			    static_cast<unsigned long long>(bits_of(mpfr_get_d(y, MPFR_RNDN))));
+			put_case(x, y);
 		}
-	printf("};\n");
+	printf("};\n\n");
+	put_midway(x, y);
 	mpfr_clears(x, y, least, static_cast<mpfr_ptr>(nullptr));
 	return 0;
 }

@@ -1,12 +1,14 @@
-// cr_cos against tables that MPFR made: the edges, and in every binade
+// cr_cos against tables that MPFR made: the edges, in every binade
 // from 1 up the 10 doubles nearest a multiple of pi/2, whose reduced
-// argument is the least.  The same tables, the same bits, on every
+// argument is the least, and the small doubles whose cosine lies
+// nearest a midpoint, the hardest to round.  The same tables, the same bits, on every
 // build: under Wine too.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "cos_near_table.h"
@@ -76,19 +78,31 @@ constexpr int near_shards = 8;
 
 class CrCosNear : public ::testing::TestWithParam<int> {};
 
-TEST_P(CrCosNear, BothSigns)
+// The entries from p to end that cr_cos gets wrong with either sign; the first 10 fail.
+int
+wrong_in(const cos_near *p, const cos_near *end)
 {
 	int wrong = 0;
-	for (int i = GetParam() * near_count / near_shards; i < (GetParam() + 1) * near_count / near_shards; i++) {
-		const cos_near &c = cos_near_table[i];
+	for (; p < end; p++)
 		for (std::uint64_t s : {std::uint64_t{0}, sign})
-			if (cos_bits(c.x | s) != c.cos && wrong++ < 10)
-				ADD_FAILURE() << "x = " << hex(c.x | s) << ": got " << hex(cos_bits(c.x | s))
-					      << ", want " << hex(c.cos);
-	}
-	EXPECT_EQ(wrong, 0);
+			if (cos_bits(p->x | s) != p->cos && wrong++ < 10)
+				ADD_FAILURE() << "x = " << hex(p->x | s) << ": got " << hex(cos_bits(p->x | s))
+					      << ", want " << hex(p->cos);
+	return wrong;
+}
+
+TEST_P(CrCosNear, BothSigns)
+{
+	EXPECT_EQ(wrong_in(cos_near_table + GetParam() * near_count / near_shards,
+	    cos_near_table + (GetParam() + 1) * near_count / near_shards), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, CrCosNear, ::testing::Range(0, near_shards));
+
+// The small doubles whose cosine lies nearest a midpoint, each with both signs.
+TEST(CrCosMidway, BothSigns)
+{
+	EXPECT_EQ(wrong_in(std::begin(cos_midway_table), std::end(cos_midway_table)), 0);
+}
 
 }
