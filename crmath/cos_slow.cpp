@@ -47,14 +47,14 @@ namespace {
 
 const int most = 32;
 
-/* A fixed-point number: a[0] the integer limb, a[1..L] the fraction. */
-struct fixed {
+/* A fx-point number: a[0] the integer limb, a[1..L] the fraction. */
+struct fx {
 	uint32_t a[most + 1];
 };
 
 /* r = a b, truncated to L fraction limbs; a b < 2^32. */
 void
-mul(fixed *r, const fixed &a, const fixed &b, int L)
+fx_mul(fx *r, const fx &a, const fx &b, int L)
 {
 	uint64_t acc[2 * most + 2] = {};
 
@@ -76,7 +76,7 @@ mul(fixed *r, const fixed &a, const fixed &b, int L)
 
 /* a /= d, truncated, 0 < d < 2^31. */
 void
-div_small(fixed *a, uint32_t d, int L)
+fx_div(fx *a, uint32_t d, int L)
 {
 	uint64_t rest = 0;
 
@@ -89,7 +89,7 @@ div_small(fixed *a, uint32_t d, int L)
 
 /* a += b (sign > 0) or a -= b; no wrap. */
 void
-add(fixed *a, const fixed &b, int sign, int L)
+fx_add(fx *a, const fx &b, int sign, int L)
 {
 	uint64_t c = sign > 0 ? 0 : 1;
 
@@ -101,7 +101,7 @@ add(fixed *a, const fixed &b, int sign, int L)
 }
 
 bool
-is_zero(const fixed &a, int L)
+fx_zero(const fx &a, int L)
 {
 	for (int i = 0; i <= L; i++)
 		if (a.a[i] != 0)
@@ -111,7 +111,7 @@ is_zero(const fixed &a, int L)
 
 /* v > 0, below 2^32, rounded to nearest, ties to even: a normal double. */
 uint64_t
-nearest(const fixed &v, int L)
+fx_nearest(const fx &v, int L)
 {
 	int i = 0;
 	while (v.a[i] == 0)
@@ -138,7 +138,7 @@ nearest(const fixed &v, int L)
 
 /* The 32 bits of cos_two_over_pi from bit i on. */
 uint32_t
-window32(unsigned i)
+window_limb(unsigned i)
 {
 	return static_cast<uint32_t>(cos_window(i) >> 32);
 }
@@ -148,7 +148,7 @@ window32(unsigned i)
  * sure; *negative gets the sign of cos x.
  */
 bool
-at(uint64_t b, int L, uint64_t *out, bool *negative)
+slow_try(uint64_t b, int L, uint64_t *out, bool *negative)
 {
 	const uint64_t m = (b & 0xfffffffffffff) | uint64_t{1} << 52;
 	const unsigned i0 = static_cast<unsigned>(b >> 52) - 949;
@@ -157,7 +157,7 @@ at(uint64_t b, int L, uint64_t *out, bool *negative)
 	uint32_t F[most + 2] = {};
 	uint64_t c0 = 0, c1 = 0;
 	for (int j = L + 1; j >= 0; j--) {
-		uint64_t w = window32(i0 + 32 * static_cast<unsigned>(j));
+		uint64_t w = window_limb(i0 + 32 * static_cast<unsigned>(j));
 		uint64_t t0 = (m & 0xffffffff) * w + c0;
 		uint64_t t1 = (m >> 32) * w + c1 + (t0 >> 32);
 		F[j] = static_cast<uint32_t>(t0);
@@ -167,45 +167,45 @@ at(uint64_t b, int L, uint64_t *out, bool *negative)
 	/* 4F = q + f; g = 2|f| = frac(8F), or 1 - frac(8F) when f < 0. */
 	unsigned q = F[0] >> 30;
 	bool below = F[0] >> 29 & 1;
-	fixed g = {};
+	fx g = {};
 	for (int j = 0; j < L; j++)
 		g.a[j + 1] = F[j] << 3 | F[j + 1] >> 29;
 	if (below) {
 		q = (q + 1) & 3;
-		fixed one = {};
+		fx one = {};
 		one.a[0] = 1;
-		add(&one, g, -1, L);
+		fx_add(&one, g, -1, L);
 		g = one;
 	}
-	fixed pq = {}, r, s;
+	fx pq = {}, r, s;
 	for (int j = 0; j < L; j++)
 		pq.a[j + 1] = static_cast<uint32_t>(cos_pi_quarter[j >> 1] >> (j & 1 ? 0 : 32));
-	mul(&r, g, pq, L);
-	mul(&s, r, r, L);
+	fx_mul(&r, g, pq, L);
+	fx_mul(&s, r, r, L);
 
 	/* The series of cos r (q even) or sin r. */
-	fixed t = {}, sum = {};
+	fx t = {}, sum = {};
 	if (q & 1)
 		t = r;
 	else
 		t.a[0] = 1;
 	uint32_t k = q & 1;
-	for (int sign = 1; !is_zero(t, L); sign = -sign) {
-		add(&sum, t, sign, L);
-		fixed ts;
-		mul(&ts, t, s, L);
-		div_small(&ts, (k + 1) * (k + 2), L);
+	for (int sign = 1; !fx_zero(t, L); sign = -sign) {
+		fx_add(&sum, t, sign, L);
+		fx ts;
+		fx_mul(&ts, t, s, L);
+		fx_div(&ts, (k + 1) * (k + 2), L);
 		t = ts;
 		k += 2;
 	}
 	*negative = (q == 1 && !below) || q == 2 || (q == 3 && below);
 
-	fixed lo = sum, hi = sum, delta = {};
+	fx lo = sum, hi = sum, delta = {};
 	delta.a[L] = 1 << 9;
-	add(&lo, delta, -1, L);
-	add(&hi, delta, 1, L);
-	*out = nearest(lo, L);
-	return *out == nearest(hi, L);
+	fx_add(&lo, delta, -1, L);
+	fx_add(&hi, delta, 1, L);
+	*out = fx_nearest(lo, L);
+	return *out == fx_nearest(hi, L);
 }
 
 }
@@ -217,7 +217,7 @@ cos_slow(uint64_t b)
 	bool negative = false;
 
 	for (int L = 8; L <= most; L *= 2)
-		if (at(b, L, &v, &negative))
+		if (slow_try(b, L, &v, &negative))
 			break;
 	if (negative)
 		v |= uint64_t{1} << 63;

@@ -53,7 +53,7 @@ nearer(const found &a, const found &b)
 }
 
 void
-fail(const char *what, int e)
+fail_binade(const char *what, int e)
 {
 	fprintf(stderr, "cos_near_gen: %s in binade %d\n", what, e);
 	exit(1);
@@ -122,7 +122,7 @@ by_lattice(int e, const mpz_class &G, const mpz_class &one)
 	mpz_class p0 = 1, q0 = 0, p1 = 0, q1 = 1, num = G, den = one;
 	while (q1 <= high) {
 		if (num == 0)
-			fail("the continued fraction ends", e);
+			fail_binade("the continued fraction ends", e);
 		mpz_class a = den / num, t = den - a * num;
 		den = num;
 		num = t;
@@ -254,7 +254,7 @@ main()
 			std::vector<found> again = by_trying(e, G, one);
 			for (size_t i = 0; i < each; i++)
 				if (again[i].m != table[e][i].m)
-					fail("the two ways differ", e);
+					fail_binade("the two ways differ", e);
 		}
 		/* |x - k pi/2| = (pi/2) dist 2^-P */
 		mpfr_t r;

@@ -28,7 +28,7 @@ const int pad_words = 2, two_over_pi_words = 36, pi_quarter_words = 17, steps = 
 const mpfr_prec_t work = 400;
 
 void
-fail(const char *what)
+refuse(const char *what)
 {
 	fprintf(stderr, "cos_tables_gen: %s\n", what);
 	exit(1);
@@ -49,7 +49,7 @@ words_at(void (*f)(mpfr_t), mpfr_prec_t p, int n, unsigned long long *w)
 	mpfr_get_z(z, v, MPFR_RNDD);
 	memset(w, 0, sizeof *w * static_cast<size_t>(n));
 	if (mpz_sizeinbase(z, 2) > static_cast<size_t>(64 * n))
-		fail("a value is not below 1");
+		refuse("a value is not below 1");
 	mpz_export(w, &count, 1, sizeof *w, 0, 0, z);
 	/* Fewer words when the top ones are zero: move them down. */
 	memmove(w + (n - static_cast<int>(count)), w, sizeof *w * count);
@@ -68,7 +68,7 @@ words(void (*f)(mpfr_t), int n, unsigned long long *w)
 	words_at(f, p, n, w);
 	words_at(f, p + 64, n, more);
 	if (memcmp(w, more, sizeof *w * static_cast<size_t>(n)) != 0)
-		fail("the bits differ between two precisions");
+		refuse("the bits differ between two precisions");
 }
 
 void
@@ -130,7 +130,7 @@ put_double(const mpfr_t v)
 		d = 0;
 	snprintf(text, sizeof text, "%.17g", d);
 	if (strtod(text, nullptr) != d)
-		fail("a double does not read back");
+		refuse("a double does not read back");
 	fputs(text, stdout);
 }
 
