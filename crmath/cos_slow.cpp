@@ -13,6 +13,11 @@
  * within 8 2^-(32L+11) + 1 ulp: cos x = cos r, -sgn(f) sin r, -cos r,
  * sgn(f) sin r for q = 0, 1, 2, 3.  r = g (pi/4) truncated, pi/4 from
  * L limbs, truncated: |r - true r| <= 1.01 pi/4 + 1 + 1 < 3 ulp.
+ * The bits of 2/pi read are those of weight 2^(1-E) to 2^-(E - 2 +
+ * 32(L + 2)): the ones above only add multiples of 4, and the ones below
+ * less than 2^-(32L + 11) turns.  At the largest E = 971 that is 2/pi
+ * to bit 1289 for L = 8 (cos_fast: to bit 1161) and 2057 for L = 32;
+ * cos_two_over_pi holds 2176.
  *
  * Series: cos r = sum (-1)^k t_k, t_0 = 1, t_k = t_(k-1) s / ((2k-1)
  * 2k), s = r^2; sin r likewise from t_0 = r, over (2k (2k+1)).  s is
