@@ -8,12 +8,13 @@ cd "$1"
 
 # Each layer, and the layers it may reach besides itself.
 declare -A reaches=(
+  [crmath]=''
   [text]=''
   [series]='text'
   [io]='text'
   [cases]='io text'
-  [study]='io series text'
-  [driver]='cases study io series text'
+  [study]='io series text crmath'
+  [driver]='cases study io series text crmath'
 )
 
 # The folder of each header of the program.
