@@ -7,6 +7,7 @@
 #include <errno.h>
 
 #include "cos_series.h"
+#include "cr_cos.h"
 #include "digits.h"
 #include "log_scale.h"
 #include "plot_parts.h"
@@ -68,7 +69,7 @@ take_case(shown_case &s, const case_outcome &c, int style)
 {
 	s.c = &c;
 	s.style = style;
-	s.cosx = __builtin_cos(c.x);
+	s.cosx = cr_cos(c.x);
 	for (int n = 0; n <= last_sum_terms - first_sum_terms; n++) {
 		double d = cos_N(c.x, n) - s.cosx;
 		s.e[n] = d < 0 ? -d : d;

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "cr_cos.h"
 #include "number_text.h"
 
 #include "mingw_stdio.h"
@@ -42,8 +43,7 @@ report_row(char *buf, const case_outcome &c)
 	if (!c.evaluated)
 		p = put_chars(p, ",,,,,");
 	else {
-		/* The C library's cos: MinGW's <math.h> in C++ is not C's. */
-		double cs = __builtin_cos(c.x);
+		double cs = cr_cos(c.x);
 		*p++ = ',';
 		if (c.terms >= 0)
 			p = put_decimal(p, static_cast<uint64_t>(c.terms));
