@@ -148,6 +148,7 @@ read_fields(const case_input &in, int32_t case_no, case_fields &c, int &status)
 	const char *field, *why;
 	bool ok;
 
+	c.x_text = c.param_text = nullptr;
 	field = "type";
 	ok = get_field(in.r, c.type, parse_int, buf, got, why);
 	c.type_line = in.r.where;

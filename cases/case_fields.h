@@ -25,6 +25,12 @@ struct case_fields {
 	int32_t type;
 	double x, param;
 	uint64_t type_line;	/* the line of the type, for its message */
+	/*
+	 * The tokens that x and the parameter were read from, each ended by a
+	 * space, where the short way took them: they lie in the reader's block
+	 * until its next read.  Null elsewhere.
+	 */
+	const char *x_text, *param_text;
 };
 
 /*
@@ -87,10 +93,12 @@ look_case(case_reader &r, case_fields &c)
 	c.type_line = k.where;
 	if (!look_short_real(k, c.x))
 		return false;
+	c.x_text = k.tok;
 	if (look_small(k, small))
 		c.param = small;
 	else if (!look_short_real(k, c.param))
 		return false;
+	c.param_text = k.tok;
 	look_commit(r, k);
 	return true;
 }

@@ -23,6 +23,7 @@ struct lookahead {
 	char *p;
 	uint64_t line, where;
 	int last;
+	const char *tok;	/* the last token seen, ended by a space */
 };
 
 inline void
@@ -49,12 +50,13 @@ look_skip(const lookahead &k, uint64_t &line)
 	return p;
 }
 
-/* Moves k past a token on line that the space at s ends, and past the space. */
+/* Moves k past the token at t on line that the space at s ends, and past the space. */
 inline void
-look_take(lookahead &k, char *s, uint64_t line)
+look_take(lookahead &k, const char *t, char *s, uint64_t line)
 {
 	int c = static_cast<unsigned char>(*s);
 
+	k.tok = t;
 	k.where = line;
 	/* After a token byte, a CR or an LF ends a line. */
 	k.line = line + case_newline(c);
@@ -84,7 +86,7 @@ look_small(lookahead &k, unsigned &v)
 	if (!case_space(static_cast<unsigned char>(p[1])))
 		return false;
 	v = c;
-	look_take(k, p + 1, line);
+	look_take(k, p - (d < 10), p + 1, line);
 	return true;
 }
 
@@ -104,7 +106,7 @@ look_short_real(lookahead &k, double &v)
 
 	if (s == nullptr || !case_space(static_cast<unsigned char>(*s)))
 		return false;
-	look_take(k, s, line);
+	look_take(k, p, s, line);
 	return true;
 }
 

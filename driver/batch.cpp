@@ -97,6 +97,8 @@ study_case(batch_files &f, int32_t case_no, const case_fields &c, int terms,
 	oc.type = c.type;
 	oc.x = c.x;
 	oc.parameter = c.param;
+	oc.x_text = c.x_text;
+	oc.parameter_text = c.param_text;
 	oc.evaluated = c.type == 1 || c.type == 2;
 	oc.terms = c.type == 1 ? 2 + int64_t{n > 0 ? n : 0} : terms;
 	oc.result = result;

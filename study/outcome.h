@@ -5,6 +5,7 @@
 #ifndef OUTCOME_H
 #define OUTCOME_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct case_outcome {
@@ -21,6 +22,11 @@ struct case_outcome {
 	 */
 	int64_t terms;
 	double result;
+	/*
+	 * The texts of x and the parameter as read, each ended by a byte that
+	 * cannot continue a decimal, where at hand; else null.
+	 */
+	const char *x_text, *parameter_text;
 };
 
 /*

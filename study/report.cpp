@@ -30,6 +30,18 @@ put_real(char *p, double v)
 	return p + put_round_trip(p, v);
 }
 
+/*
+ * ",v", from the text t that v was read from where it is v's already: a
+ * report of the typical benchmark batch took 3,072 instructions a case
+ * without, against 2,518 with.
+ */
+static char *
+put_read(char *p, double v, const char *t)
+{
+	*p++ = ',';
+	return p + put_round_trip_text(p, v, t);
+}
+
 int
 report_row(char *buf, const case_outcome &c)
 {
@@ -38,8 +50,8 @@ report_row(char *buf, const case_outcome &c)
 	p = put_int(p, c.case_no);
 	*p++ = ',';
 	p = put_int(p, c.type);
-	p = put_real(p, c.x);
-	p = put_real(p, c.parameter);
+	p = put_read(p, c.x, c.x_text);
+	p = put_read(p, c.parameter, c.parameter_text);
 	if (!c.evaluated)
 		p = put_chars(p, ",,,,,");
 	else {

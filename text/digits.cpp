@@ -13,6 +13,7 @@ put_decimal(char *p, uint64_t u)
 	if (u <= UINT32_MAX)
 		return put_u32(p, static_cast<uint32_t>(u));
 	uint64_t hi = u / 100000000;
-	p = put_decimal(p, hi);
+	/* Below 10^17, as the fewest digits of a double are, hi is 32 bits: no call. */
+	p = hi <= UINT32_MAX ? put_u32(p, static_cast<uint32_t>(hi)) : put_decimal(p, hi);
 	return put_digits(p, u - hi * 100000000, 8);
 }

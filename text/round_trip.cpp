@@ -244,3 +244,100 @@ put_round_trip(char *buf, double v)
 	*q = '\0';
 	return static_cast<int>(q - buf);
 }
+
+/* The digits from s; their count, and whether the last is not 0, in *nz. */
+static inline size_t
+digit_run(const char *s, bool *nz)
+{
+	const char *q = s;
+
+	while (is_digit(*q))
+		q++;
+	*nz = q > s && q[-1] != '0';
+	return static_cast<size_t>(q - s);
+}
+
+/* Whether c may continue a decimal's text, so that it cannot end one. */
+static inline bool
+in_decimal(char c)
+{
+	return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+/*
+ * The length of t, from which the finite v was read to nearest, when it
+ * is put_round_trip's text of v, and 0 when it is not.  t is ended by a
+ * byte that cannot continue a decimal.  It is v's text when v is normal
+ * and t a decimal D of p <= 15 significant digits in put_round_trip's
+ * layout: D's digits are then v's fewest, and no other decimal's of as
+ * few.  For S a shortest text of v, both S and D lie in v's rounding
+ * interval, at most an ulp of v wide, which is at most 2^-52 |v|.  Let
+ * 10^j <= the lesser of |S| and |D| < 10^(j+1): a decimal of at most 15
+ * digits there is a multiple of 10^(j-14), and the greater one, in that
+ * decade or the next, is too, so that S and D, if they differ, differ by
+ * 10^(j-14) at least; but |v| < 10^(j+1) (1 + 2^-52), and the interval
+ * is narrower than 2^-52 10^(j+1) (1 + 2^-52) < 0.23 10^(j-14).  So S
+ * is D, and put_round_trip writes D's digits in its layout: plain for
+ * -4 <= X < 17, with no leading zero but the one before a point, no
+ * point without a decimal after it and no trailing zero after a point;
+ * else d.ddde+XX, two exponent digits below 100, three from there.
+ */
+static size_t
+round_trip_len(double v, const char *t)
+{
+	const char *s = t + (*t == '-');
+	size_t i, f = 0, z = 0, p, xd;
+	double a = v < 0 ? -v : v;
+	bool nz, fz = true;
+	int x = 0;
+
+	if (!(a >= 2.2250738585072014e-308 && a <= 1.7976931348623157e308) || !is_digit(*s))
+		return 0;
+	if (*s == '0') {
+		/* 0.000ddd: X = -1 - z >= -4. */
+		if (s[1] != '.')
+			return 0;
+		for (s += 2; *s == '0'; s++)
+			z++;
+		p = digit_run(s, &nz);
+		s += p;
+		return z <= 3 && p >= 1 && p <= 15 && nz && !in_decimal(*s) ? static_cast<size_t>(s - t) : 0;
+	}
+	i = digit_run(s, &nz);
+	s += i;
+	if (*s == '.') {
+		f = digit_run(s + 1, &fz);
+		if (f == 0 || !fz)
+			return 0;
+		s += 1 + f;
+	}
+	if (!in_decimal(*s)) {
+		/* Plain: X = i - 1 < 17; an integer's trailing zeros are not digits. */
+		for (p = i + f; f == 0 && p > 1 && s[p - i - 1] == '0'; p--)
+			;
+		return i <= 17 && p <= 15 ? static_cast<size_t>(s - t) : 0;
+	}
+	/* d.ddde+XX: one digit before the point. */
+	if (i != 1 || 1 + f > 15 || s[0] != 'e' || (s[1] != '+' && s[1] != '-'))
+		return 0;
+	xd = digit_run(s + 2, &nz);
+	if (xd < 2 || xd > 3 || (xd == 3 && s[2] == '0') || in_decimal(s[2 + xd]))
+		return 0;
+	for (const char *q = s + 2; q < s + 2 + xd; q++)
+		x = 10 * x + (*q - '0');
+	if (s[1] == '-')
+		x = -x;
+	return x < -4 || x >= 17 ? static_cast<size_t>(s + 2 + xd - t) : 0;
+}
+
+int
+put_round_trip_text(char *buf, double v, const char *tok)
+{
+	size_t n = tok != nullptr ? round_trip_len(v, tok) : 0;
+
+	if (n == 0)
+		return put_round_trip(buf, v);
+	memcpy(buf, tok, n);
+	buf[n] = '\0';
+	return static_cast<int>(n);
+}

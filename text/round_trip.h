@@ -24,6 +24,13 @@ enum { round_trip_max = 32 };
 int put_round_trip(char *buf, double v);
 
 /*
+ * put_round_trip(buf, v), where v was read, to nearest, from the text at
+ * tok (null: none), which a byte that cannot continue a decimal ends:
+ * when that text is already v's, it is copied, and otherwise made.
+ */
+int put_round_trip_text(char *buf, double v, const char *tok);
+
+/*
  * The digits that put_round_trip writes of a finite v > 0, as the
  * integer d, not a multiple of 10, that it returns: v reads back from
  * d 10^*x.

@@ -14,14 +14,14 @@
 static inline case_outcome
 sample_sum(int32_t no, double x, int32_t n)
 {
-	case_outcome c = {no, 1, x, static_cast<double>(n), true, 2 + (n > 0 ? n : 0), cos_N(x, n)};
+	case_outcome c = {no, 1, x, static_cast<double>(n), true, 2 + (n > 0 ? n : 0), cos_N(x, n), nullptr, nullptr};
 	return c;
 }
 
 static inline case_outcome
 sample_search(int32_t no, double x, double delta, int64_t terms, double result)
 {
-	case_outcome c = {no, 2, x, delta, true, terms, result};
+	case_outcome c = {no, 2, x, delta, true, terms, result, nullptr, nullptr};
 	return c;
 }
 
@@ -35,7 +35,7 @@ sample_batch(case_outcome *b)
 	b[i++] = sample_sum(2, 3.14159265358979, 12);
 	b[i++] = sample_search(3, 0.5, 1e-6, 2 + 5, cos_N(0.5, 5));
 	b[i++] = sample_search(4, 0, 1, -1, -1.0);
-	b[i++] = case_outcome{5, 3, 1, 1, false, 0, 0};
+	b[i++] = case_outcome{5, 3, 1, 1, false, 0, 0, nullptr, nullptr};
 	b[i++] = sample_sum(6, 2, 1000);
 	b[i++] = sample_search(7, 1.5, -1, 0, 0.0);
 	b[i++] = sample_sum(8, 0, 3);

@@ -328,7 +328,7 @@ TEST(Plot, CountsABatchOfAMillion)
 {
 	std::vector<case_outcome> b;
 	for (int32_t i = 0; i < 1000000; i++)
-		b.push_back(case_outcome{i + 1, i % 3 + 1, 0.5, 3, i % 3 != 2, 5, cos_N(0.5, 3)});
+		b.push_back(case_outcome{i + 1, i % 3 + 1, 0.5, 3, i % 3 != 2, 5, cos_N(0.5, 3), nullptr, nullptr});
 	std::string s = picture(b.data(), 1000000, {999999, 1000000});
 	std::vector<std::string> shows = {"Shows case 1000000 of 1000000 cases in the batch "
 	    "(666667 evaluated; as chosen)"};

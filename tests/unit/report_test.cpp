@@ -14,7 +14,7 @@ namespace {
 case_outcome
 outcome(std::int32_t type, double x, double p, std::int64_t terms, double result)
 {
-	case_outcome c;
+	case_outcome c{};
 	c.case_no = 2147483647;
 	c.type = type;
 	c.x = x;
