@@ -16,6 +16,7 @@
 
 #include "diag.h"
 #include "platform.h"
+#include "plot.h"
 #include "run.h"
 
 #include "mingw_stdio.h"
@@ -36,8 +37,8 @@ static const char help_text[] =
     "  --report=FILE      one CSV row per case: case, type, x, parameter,\n"
     "                     terms, result, cos, error, wrapped\n"
     "  --plot=FILE        an SVG picture of the error against the terms\n"
-    "  --plot-cases=LIST  the cases it shows, as N,N,... (at most 8;\n"
-    "                     the first 8 evaluated by default)\n"
+    "  --plot-cases=LIST  the cases it shows, as N,N,... (at most " PLOT_MOST_TEXT ";\n"
+    "                     the first " PLOT_MOST_TEXT " evaluated by default)\n"
     "  --trace=FILE       the trace to FILE (- standard output)\n"
     "  --no-trace         no trace\n"
     "  --help             this help\n"

@@ -11,8 +11,14 @@
 #include "outcome.h"
 #include "output.h"
 
-/* The most cases a picture shows; a macro too, for the words of its rule. */
+/*
+ * The most cases a picture shows; a macro too, and its digits, for the
+ * words of its rule and of the help.
+ */
 #define PLOT_MOST 8
+#define PLOT_DIGITS_OF(n) #n
+#define PLOT_DIGITS(n) PLOT_DIGITS_OF(n)
+#define PLOT_MOST_TEXT PLOT_DIGITS(PLOT_MOST)
 enum { plot_most = PLOT_MOST };
 
 /*

@@ -7,11 +7,7 @@
 
 #include "digits.h"
 
-/* PLOT_MOST in digits, so that the rule's words say plot_most. */
-#define DIGITS_OF(n) #n
-#define DIGITS(n) DIGITS_OF(n)
-
-const char plot_list_rule[] = "is not a list of up to " DIGITS(PLOT_MOST) " case numbers";
+const char plot_list_rule[] = "is not a list of up to " PLOT_MOST_TEXT " case numbers";
 
 bool
 plot_list(const char *s, int32_t *chosen, int &n)
