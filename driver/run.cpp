@@ -24,9 +24,6 @@ shared_with_std(const run_request &q, int fd)
 	return nullptr;
 }
 
-/* The files a run may write beside the result file. */
-enum { side_trace, side_report, side_plot, side_count };
-
 /* What a file is refused as when it is one that the run opened before it. */
 static const char *const is_earlier[1 + side_count] = {
 	"is the result file", "is the trace file", "is the report file",
@@ -129,14 +126,7 @@ truncate_outputs(const output_set &o)
 	return true;
 }
 
-/*
- * Opens the result file of q and each side file it asks for, in that
- * order, and truncates them (run_files says when); fd[0] is the result
- * file's descriptor, and fd[1 + side] each side file's.  False with bad
- * set to the name of the file refused, and why set, or with errno set
- * when why is null.
- */
-static bool
+bool
 open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
     int (&fd)[1 + side_count], const char *&bad, const char *&why)
 {

@@ -32,6 +32,21 @@ struct run_request {
 	diag msg;			/* where messages go */
 };
 
+/* The files a run may write beside the result file. */
+enum { side_trace, side_report, side_plot, side_count };
+
+/*
+ * Opens the result file of q and each side file it asks for, in that
+ * order, for this run alone, and truncates them once each is known to be
+ * no other stream of the run (in is the case file's descriptor) and no
+ * stop was asked for; fd[0] is the result file's descriptor, and
+ * fd[1 + side] each side file's, or -1.  False, with every file it
+ * opened closed and none truncated, with bad set to the name of the file
+ * refused and why set, or with errno set when why is null (a stop, too).
+ */
+bool open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
+    int (&fd)[1 + side_count], const char *&bad, const char *&why);
+
 /*
  * Runs the batch that q asks for, and returns the exit status, with f
  * the batch's streams as they ended and the cases it finished.  The case

@@ -35,8 +35,9 @@ scale_take(scale_range &r, double e)
  * fewest digits, which are the same on every build; and whether those
  * digits are 1 alone, so that e reads back from 10^X.  A double next to
  * a power of ten is in the decade that its digits say: 10^X <= e <
- * 10^(X+1) up to the rounding of a double, which is all that a picture
- * can show.
+ * 10^(X+1) up to the rounding of a normal double, which is all that a
+ * picture can show.  (A subnormal's digits are coarser, but no error is
+ * one: |cos x| > 4 10^-19 for every double x.)
  */
 static int
 decade_of(double e, bool *power)
@@ -56,8 +57,9 @@ decade_of(double e, bool *power)
  * e = m 2^k and m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh s for
  * s = (m - 1) / (m + 1), |s| < 0.1716, and the series s + s^3/3 + ...
  * to s^23 leaves out less than 10^-20 of it.  k log10(2) + ln m log10(e)
- * is then within some 10^-15 of log10 e, which is ample for a position
- * to a tenth of a pixel.
+ * is then within some 10^-13 of log10 e, the rounding of k log10(2) for
+ * |k| up to 1074 the most of it (6 10^-14 seen at 7.4 10^307, against
+ * MPFR), which is ample for a position to a tenth of a pixel.
  */
 double
 log10_of(double e)

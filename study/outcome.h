@@ -24,7 +24,10 @@ struct case_outcome {
 	double result;
 	/*
 	 * The texts of x and the parameter as read, each ended by a byte that
-	 * cannot continue a decimal, where at hand; else null.
+	 * cannot continue a decimal, where at hand; else null.  They lie in
+	 * the case reader's block, and hold only until its next read: for
+	 * the report's row, which is made at once, and not for the picture,
+	 * which keeps its outcomes to the end.
 	 */
 	const char *x_text, *parameter_text;
 };

@@ -44,6 +44,15 @@ plot_start(plot &p, const int32_t *chosen, int n)
 	p.evaluated = 0;
 }
 
+/* Keeps c as slot i shows it, without its texts, which do not last. */
+static void
+keep_shown(plot &p, int i, const case_outcome &c)
+{
+	p.shown[i] = c;
+	p.shown[i].x_text = p.shown[i].parameter_text = nullptr;
+	p.seen[i] = true;
+}
+
 void
 plot_case(plot &p, const case_outcome &c)
 {
@@ -51,15 +60,11 @@ plot_case(plot &p, const case_outcome &c)
 	if (c.evaluated)
 		p.evaluated++;
 	if (p.n_chosen == 0) {
-		if (c.evaluated && p.evaluated <= plot_most) {
-			p.shown[p.evaluated - 1] = c;
-			p.seen[p.evaluated - 1] = true;
-		}
+		if (c.evaluated && p.evaluated <= plot_most)
+			keep_shown(p, static_cast<int>(p.evaluated - 1), c);
 		return;
 	}
 	for (int i = 0; i < p.n_chosen; i++)
-		if (p.chosen[i] == c.case_no && !p.seen[i]) {
-			p.shown[i] = c;
-			p.seen[i] = true;
-		}
+		if (p.chosen[i] == c.case_no && !p.seen[i])
+			keep_shown(p, i, c);
 }

@@ -313,8 +313,9 @@ round_trip_len(double v, const char *t)
 	}
 	if (!in_decimal(*s)) {
 		/* Plain: X = i - 1 < 17; an integer's trailing zeros are not digits. */
-		for (p = i + f; f == 0 && p > 1 && s[p - i - 1] == '0'; p--)
-			;
+		p = i + f;
+		for (const char *q = s; f == 0 && p > 1 && q[-1] == '0'; q--)
+			p--;
 		return i <= 17 && p <= 15 ? static_cast<size_t>(s - t) : 0;
 	}
 	/* d.ddde+XX: one digit before the point. */

@@ -37,8 +37,9 @@ struct scratch_folder {
 	scratch_folder();
 	~scratch_folder()
 	{
-		std::remove("cos_output.dat");
-		if (!old.empty() && chdir(old.c_str()) == 0)
+		if (ok)
+			std::remove("cos_output.dat");
+		if ((old.empty() || chdir(old.c_str()) == 0) && !dir.empty())
 			rmdir(dir.c_str());
 	}
 };

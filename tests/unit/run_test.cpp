@@ -9,6 +9,8 @@
 
 #include "batch_harness.h"
 #include "diag.h"
+#include "platform.h"
+#include "run.h"
 
 namespace {
 
@@ -64,6 +66,25 @@ TEST_F(OpenResult, TheCaseFileIsRefused)
 	EXPECT_EQ("old\n", got.out);
 	EXPECT_EQ("cos_series: " + name + ": is the case file\n", got.err);
 	EXPECT_EQ(status_io_error, got.status);
+}
+
+// A stop that comes once the case file has been read, while the outputs
+// open, leaves them as they were: the last look before they are
+// truncated.
+TEST_F(OpenResult, AStopWhileTheyOpenLeavesTheFile)
+{
+	static const volatile std::sig_atomic_t stop = SIGINT;
+	std::FILE *in = scratch_file();
+	ASSERT_NE(nullptr, in);
+	run_request q;
+	q.results = name.c_str();
+	int fd[1 + side_count];
+	const char *bad = nullptr, *why = "unset";
+	EXPECT_FALSE(open_outputs(q, fileno(in), &stop, fd, bad, why));
+	EXPECT_EQ(nullptr, why);
+	std::fclose(in);
+	batch_run got = run_batch_named(cases.c_str(), name.c_str(), &stop);
+	EXPECT_EQ("old\n", got.out);
 }
 
 }  // namespace
