@@ -61,27 +61,7 @@
 
 #include "cos_tables.h"
 #include "cos_ways.h"
-
-/* m w's high 64 bits, and its low 64 in *lo; m < 2^53. */
-inline uint64_t
-cos_product(uint64_t m, uint64_t w, uint64_t *lo)
-{
-#if defined(__SIZEOF_INT128__)
-	__extension__ typedef unsigned __int128 u128;
-	u128 t = static_cast<u128>(m) * w;
-
-	*lo = static_cast<uint64_t>(t);
-	return static_cast<uint64_t>(t >> 64);
-#else
-	/* By 32-bit halves, m = m1 2^32 + m0 with m1 < 2^21. */
-	uint64_t m0 = m & 0xffffffff, m1 = m >> 32, w0 = w & 0xffffffff, w1 = w >> 32;
-	uint64_t x01 = m0 * w1, x10 = m1 * w0;
-	uint64_t mid = (m0 * w0 >> 32) + (x01 & 0xffffffff) + (x10 & 0xffffffff);
-
-	*lo = m * w;
-	return m1 * w1 + (x01 >> 32) + (x10 >> 32) + (mid >> 32);
-#endif
-}
+#include "mul_wide.h"
 
 /* The signed value of v - 2^k, v < 2^63, k <= 62. */
 inline int64_t
@@ -109,8 +89,8 @@ cos_fast(uint64_t b)
 
 	/* F = frac(m W) to 128 bits: f1 2^-64 + f0 2^-128. */
 	uint64_t lo1, lo2;
-	uint64_t hi1 = cos_product(m, w1, &lo1);
-	uint64_t hi2 = cos_product(m, w2, &lo2);
+	uint64_t hi1 = mul_wide(m, w1, &lo1);
+	uint64_t hi2 = mul_wide(m, w2, &lo2);
 	uint64_t f0 = lo1 + hi2;
 	uint64_t f1 = m * w0 + hi1 + (f0 < lo1);
 

@@ -1,12 +1,14 @@
 /*
  * The powers of ten that the writers and the reader share, and the
  * 64 x 64 -> 128-bit product that the writers peel digits and scale
- * with.
+ * with (mul_wide.h, the exact arithmetic's).
  */
 #ifndef POW10_H
 #define POW10_H
 
 #include <stdint.h>
+
+#include "mul_wide.h"
 
 /* 10^k, exact, for k <= 19. */
 constexpr uint64_t text_pow10_u64[20] = {
@@ -27,26 +29,5 @@ extern const double text_pow10[23];
  * pow10_wide.py.
  */
 extern const uint64_t text_pow10_wide[617][2];
-
-/* The high word of the 128-bit product a b; its low word into *lo. */
-inline uint64_t
-mul_wide(uint64_t a, uint64_t b, uint64_t *lo)
-{
-#if defined(__SIZEOF_INT128__)
-	__extension__ typedef unsigned __int128 wide;
-	wide t = static_cast<wide>(a) * b;
-
-	*lo = static_cast<uint64_t>(t);
-	return static_cast<uint64_t>(t >> 64);
-#else
-	/* By 32-bit halves: a b = a1 b1 2^64 + (a1 b0 + a0 b1) 2^32 + a0 b0. */
-	uint64_t a0 = a & 0xffffffff, a1 = a >> 32, b0 = b & 0xffffffff, b1 = b >> 32;
-	uint64_t p01 = a0 * b1, p10 = a1 * b0;
-	uint64_t mid = (a0 * b0 >> 32) + (p01 & 0xffffffff) + (p10 & 0xffffffff);
-
-	*lo = a * b;
-	return a1 * b1 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
-#endif
-}
 
 #endif

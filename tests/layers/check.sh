@@ -9,7 +9,7 @@ cd "$1"
 # Each layer, and the layers it may reach besides itself.
 declare -A reaches=(
   [crmath]=''
-  [text]=''
+  [text]='crmath'
   [series]='text'
   [io]='text'
   [cases]='io text'
