@@ -14,7 +14,6 @@
 #include "cos_series.h"
 #include "diag.h"
 #include "output.h"
-#include "platform.h"
 
 struct trace_stream {
 	out_file *out = nullptr;	/* the trace's stream, or null: no trace */
@@ -34,9 +33,9 @@ void trace_follow(trace_stream &t, out_file &results);
 
 /*
  * A search's room in the trace: lines of one record for each time the
- * search asks for room, tagged with the case's number.  On Windows the
- * room is an iteration's lines, so that the room has a byte for the CR
- * of each line.
+ * search asks for room, tagged with the case's number.  Where the
+ * stream adds a CR to each line the room is an iteration's lines, so
+ * that it has a byte for the CR of each.
  */
 struct case_trace {
 	trace_sink sink;
@@ -50,7 +49,7 @@ case_trace_room(case_trace &t)
 	out_file &o = *t.o;
 
 	t.sink.p = out_room(o, trace_lines);
-	t.sink.end = crlf_lines ? t.sink.p + trace_room : o.buf + o.size;
+	t.sink.end = o.crlf ? t.sink.p + trace_room : o.buf + o.size;
 }
 
 /* The sink's call for more room: the lines so far are a record. */
