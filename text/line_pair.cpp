@@ -6,6 +6,29 @@
 #include "fixed.h"
 #include "text_state.h"
 
+#if NUMBER_TEXT_FAST
+/*
+ * A pair as one line of two conversions: the first format's text before
+ * its %f, then its text after it with the second's before its %f, then
+ * the second's after it, each at most 16 bytes when the pair has a
+ * short way.
+ */
+static held_pieces<2>
+pair_pieces(const line_format &lf0, const line_format &lf1)
+{
+	held_pieces<2> h;
+
+	memset(&h, 0, sizeof h);
+	put_piece<true>(h.text, lf0, 0);
+	put_piece<true>(put_piece<true>(h.text + 16, lf0, 1), lf1, 0);
+	put_piece<true>(h.text + 32, lf1, 1);
+	h.len[0] = lf0.len[0];
+	h.len[1] = static_cast<size_t>(lf0.len[1] + lf1.len[0]);
+	h.len[2] = lf1.len[1];
+	return h;
+}
+#endif
+
 line_pair
 line_pair_of(const line_format &lf0, const line_format &lf1)
 {
@@ -22,8 +45,17 @@ line_pair_of(const line_format &lf0, const line_format &lf1)
 	if (lf0.short_prec != 6 || lf1.short_prec != 6 || lf0.len[1] + lf1.len[0] > 16)
 		return lp;
 	lp.prec = 6;
-	/* The first line at its longest, the second with 16 bytes of text, 16 of scratch. */
+	/*
+	 * The first line at its longest, the second with 16 bytes of text,
+	 * 16 of scratch; and at least the 64 bytes of a pair copied whole.
+	 */
 	lp.fast_room = static_cast<size_t>(lf0.fast_max) + lf1.len[0] + lf1.len[1] + 32;
+	if (lp.fast_room < 64)
+		lp.fast_room = 64;
+	lp.pair_max = static_cast<size_t>(lf0.len[0] + lf0.len[1] + lf1.len[0] + lf1.len[1]) + 32;
+#if NUMBER_TEXT_FAST
+	lp.pieces = pair_pieces(lf0, lf1);
+#endif
 	return lp;
 }
 
@@ -41,27 +73,40 @@ put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text
 	return n0 + n1;
 }
 
-#if NUMBER_TEXT_FAST
-/*
- * A pair as one line of two conversions: the first format's text before
- * its %f, then its text after it with the second's before its %f, then
- * the second's after it, each at most 16 bytes when the pair has a
- * short way.
- */
-static held_pieces<2>
-pair_pieces(const line_format &lf0, const line_format &lf1)
+pair_head
+pair_head_of(const line_format &lead, const line_format &lf, const line_pair &lp)
 {
-	held_pieces<2> h;
+	pair_head hd;
 
-	put_piece<true>(h.text, lf0, 0);
-	put_piece<true>(put_piece<true>(h.text + 16, lf0, 1), lf1, 0);
-	put_piece<true>(h.text + 32, lf1, 1);
-	h.len[0] = lf0.len[0];
-	h.len[1] = static_cast<size_t>(lf0.len[1] + lf1.len[0]);
-	h.len[2] = lf1.len[1];
-	return h;
-}
+	memset(&hd, 0, sizeof hd);
+#if NUMBER_TEXT_FAST
+	char zero[16];
+	size_t z = static_cast<size_t>(fixed_text<false, 6>(zero, 0.0, 6) - zero);
+	size_t lead_len = lead.len[0], a = lead_len + lf.len[0];
+	size_t b = lf.len[1] + lp.pieces.len[0] + z + lp.pieces.len[1] + z + lp.pieces.len[2];
+
+	if (lead.sig != sig_none || lf.short_prec != 6 || lp.prec != 6 || a > 32 || b > 48)
+		return hd;
+	memcpy(hd.a, lead.text + lead.at[0], lead_len);
+	memcpy(hd.a + lead_len, lf.text + lf.at[0], lf.len[0]);
+	char *q = hd.b;
+	q = static_cast<char *>(memcpy(q, lf.text + lf.at[1], lf.len[1])) + lf.len[1];
+	q = static_cast<char *>(memcpy(q, lp.pieces.text, lp.pieces.len[0])) + lp.pieces.len[0];
+	hd.zero_at = static_cast<size_t>(q - hd.b);
+	q = static_cast<char *>(memcpy(q, zero, z)) + z;
+	q = static_cast<char *>(memcpy(q, lp.pieces.text + 16, lp.pieces.len[1])) + lp.pieces.len[1];
+	q = static_cast<char *>(memcpy(q, zero, z)) + z;
+	memcpy(q, lp.pieces.text + 32, lp.pieces.len[2]);
+	hd.alen = a;
+	hd.blen = b;
+	hd.fast = true;
+#else
+	(void)lead;
+	(void)lf;
+	(void)lp;
 #endif
+	return hd;
+}
 
 int
 put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int n,
@@ -71,31 +116,24 @@ put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int
 	char *p = buf;
 
 #if NUMBER_TEXT_FAST
-	const char *prev = t->s;
-	size_t plen = static_cast<size_t>(t->len), room = lp.fast_room;
-	char *end = buf + size, *last = nullptr;
+	size_t plen = static_cast<size_t>(t->len);
 
 	/*
 	 * Each pair's second line takes the text of the first line before
-	 * it where that lies, in buf; the last one is kept in t.  A text
-	 * longer than 16 bytes ends the run, after its pair.
+	 * it where that lies, in buf; the last one is kept in t.
 	 */
-	if (t->prec == lp.prec && plen <= 16 && text_plain()) {
-		const held_pieces<2> h = pair_pieces(*lp.lf0, *lp.lf1);
-		for (; j < n && static_cast<size_t>(end - p) >= room && plen <= 16; j++) {
-			char *s, *se, *e = assemble<true>(p, h, 0, kept(fixed_conv<true, 6>{v[j]}, &s, &se),
-			    text_conv{prev, plen});
-			if (e == nullptr)
-				break;
-			prev = last = s;
-			plen = static_cast<size_t>(se - s);
-			p = e;
-		}
-		if (p < end)
+	if (t->prec == lp.prec && plen <= 16 && size >= lp.fast_room && text_plain()) {
+		pair_run r;
+		char *lim = buf + size - lp.fast_room;	/* past it, no room for a pair at its longest */
+		pair_run_start(r, lp, buf, t->s, plen);
+		while (j < n && r.p <= lim && pair_run_put(r, v[j]))
+			j++;
+		p = r.p;
+		if (j > 0)
+			keep_text(t, r.prev, r.plen, lp.prec);
+		if (p < buf + size)
 			*p = '\0';
 	}
-	if (last != nullptr)
-		keep_text(t, last, plen, lp.prec);
 #else
 	(void)size;
 	(void)lp;
