@@ -114,6 +114,9 @@ static const ptrdiff_t run_room = static_cast<ptrdiff_t>(32 + fixed_max_len + 48
  * a run for the pairs after it.  False where the short way does not
  * serve; the search is then traced the general way, after it.
  */
+static inline bool trace_run_start(trace_sink *t, pair_run &run, double delta)
+    __attribute__((always_inline));
+
 static inline bool
 trace_run_start(trace_sink *t, pair_run &run, double delta)
 {
@@ -150,28 +153,24 @@ trace_run_put(pair_run &run, double c)
 
 /*
  * Ends the trace of a search whose iterations had the CosN values
- * c[0..n): the short way's lines, of the first put of them, and the
- * rest the general way; or, where the short way did not start, all.
+ * c[0..n): the short way's lines, of the first put of them, which end
+ * at p with the text prev of plen bytes last, and the rest the general
+ * way; or, where the short way did not start, all.  The run's parts
+ * come by value, so that the run stays in registers.
  */
 static void
-trace_run_end(trace_sink &t, bool started, pair_run &run, int put, double delta,
-    const double *c, int n)
+trace_run_end(trace_sink &t, bool started, char *p, const char *prev, size_t plen, int put,
+    double delta, const double *c, int n)
 {
-#if NUMBER_TEXT_FAST
 	if (started) {
-		t.p = run.p;
+		t.p = p;
 		if (put == n)
 			return;
 		number_text last;
-		keep_text(&last, run.prev, run.plen, 6);
+		keep_text(&last, prev, plen, 6);
 		trace_pairs(t, c, put, n, &last);
 		return;
 	}
-#else
-	(void)started;
-	(void)run;
-	(void)put;
-#endif
 	trace_search(t, delta, c, n);
 }
 
@@ -247,7 +246,7 @@ search(double x, double delta, trace_sink *trace, int *terms)
 	}
 done:
 	if (traced)
-		trace_run_end(*trace, started, run, put, delta, cs, n);
+		trace_run_end(*trace, started, run.p, run.prev, run.plen, put, delta, cs, n);
 	/*
 	 * Iteration n >= 2 compares cos_N(x, n), of n + 2 terms.  A NaN
 	 * difference leaves c NaN or infinite, never the -1.0 returned, and

@@ -123,7 +123,7 @@ struct pair_run {
 	double scaled;		/* prev's N for same_text, or NaN */
 	size_t same;		/* the bytes of the pair before when it is a repeat, or 0 */
 #if NUMBER_TEXT_FAST
-	held_pieces<2> h;
+	const held_pieces<2> *h;	/* the pair's pieces, read where they lie */
 #endif
 };
 
@@ -162,6 +162,9 @@ same_text(double w, double n)
 }
 
 /* Starts a run of lp's pairs at p, the text before being prev, of plen <= 16 bytes. */
+inline void pair_run_start(pair_run &r, const line_pair &lp, char *p, const char *prev,
+    size_t plen) __attribute__((always_inline));
+
 inline void
 pair_run_start(pair_run &r, const line_pair &lp, char *p, const char *prev, size_t plen)
 {
@@ -170,7 +173,7 @@ pair_run_start(pair_run &r, const line_pair &lp, char *p, const char *prev, size
 	r.plen = plen;
 	r.scaled = __builtin_nan("");
 	r.same = 0;
-	r.h = lp.pieces;
+	r.h = &lp.pieces;
 }
 
 /*
@@ -200,14 +203,14 @@ pair_run_put(pair_run &r, double v)
 			return true;
 		}
 		/* Two texts of a finite value with 6 decimals: 16 bytes or more. */
-		e = assemble<true>(p, r.h, 0, text_conv{r.prev, r.plen}, text_conv{r.prev, r.plen});
+		e = assemble<true>(p, *r.h, 0, text_conv{r.prev, r.plen}, text_conv{r.prev, r.plen});
 		r.same = static_cast<size_t>(e - p);
 		r.p = e;
 		return true;
 	}
 	if (r.plen > 16)
 		return false;
-	e = assemble<true>(p, r.h, 0, kept(fixed_conv<true, 6>{v}, &s, &se), text_conv{r.prev, r.plen});
+	e = assemble<true>(p, *r.h, 0, kept(fixed_conv<true, 6>{v}, &s, &se), text_conv{r.prev, r.plen});
 	if (e == nullptr)
 		return false;
 	r.prev = s;
@@ -224,6 +227,9 @@ pair_run_put(pair_run &r, double v)
  * them; false, with nothing put, when hd has no short way or v's text
  * needs the general way.
  */
+inline bool pair_run_head(pair_run &r, const pair_head &hd, const line_pair &lp, double v,
+    char *p) __attribute__((always_inline));
+
 inline bool
 pair_run_head(pair_run &r, const pair_head &hd, const line_pair &lp, double v, char *p)
 {
