@@ -91,11 +91,11 @@ series_add_term(series_sum &z)
 	z.p = z.p * z.x * z.x;
 	double t = z.p / series_term_divisor[z.k];
 	double s = z.s + t;
-	if (s == s) {
-		z.s = s;
+	z.s = s;
+	if (__builtin_expect(s == s, 1))
 		return true;
-	}
-	z.s = t != t ? t : s;
+	if (t != t)
+		z.s = t;
 	return false;
 }
 

@@ -195,10 +195,11 @@ pair_run_put(pair_run &r, double v)
 
 	if (same_text(w, r.scaled)) {
 		if (r.same != 0) {
-			memcpy(p, p - r.same, 16);
-			memcpy(p + 16, p + 16 - r.same, 16);
-			memcpy(p + 32, p + 32 - r.same, 16);
-			memcpy(p + 48, p + 48 - r.same, 16);
+			const char *q = p - r.same;
+			memcpy(p, q, 16);
+			memcpy(p + 16, q + 16, 16);
+			memcpy(p + 32, q + 32, 16);
+			memcpy(p + 48, q + 48, 16);
 			r.p = p + r.same;
 			return true;
 		}
