@@ -196,6 +196,45 @@ trace_run_end(trace_sink &t, bool started, char *p, const char *prev, size_t ple
  * benchmark batch, 1,837 instructions a case, against 2,124 with the
  * same pairs put after the search.
  */
+/*
+ * The iterations from the one that compares c with c1 on, each further
+ * CosN kept in cs[n++]: returns what the search returns, with c its last
+ * CosN.  Traced, each CosN's pair is also put in run, until one is not:
+ * put is then the count of values whose pairs are in it, and the rest
+ * go on untraced, the loop without the run's values in registers.
+ */
+template <bool traced>
+static inline double iterate(series_sum &z, double &c, double c1, double delta, double *cs,
+    int &n, pair_run &run, int &put) __attribute__((always_inline));
+
+template <bool traced>
+static inline double
+iterate(series_sum &z, double &c, double c1, double delta, double *cs, int &n, pair_run &run,
+    int &put)
+{
+	for (;;) {
+		/*
+		 * |c - c1| without a branch on its sign, which alternates;
+		 * the builtin, since MinGW's <math.h> in C++ is not C's.
+		 */
+		double d = __builtin_fabs(c - c1);
+		if (d > delta)
+			return c;
+		if (d != d)
+			return -1.0;
+		c1 = c;
+		series_add_term(z);
+		c = z.s;
+		if (n < search_most) {
+			cs[n++] = c;
+			if (traced && !trace_run_put(run, c)) {
+				put = n - 1;
+				return iterate<false>(z, c, c1, delta, cs, n, run, put);
+			}
+		}
+	}
+}
+
 template <bool traced>
 static inline double search(double x, double delta, trace_sink *trace, int *terms)
     __attribute__((always_inline));
@@ -205,48 +244,32 @@ static inline double
 search(double x, double delta, trace_sink *trace, int *terms)
 {
 	series_sum z = series_start(x);
-	double c = 0.0, c1 = 0.0, r, cs[search_most];
-	int n = 1, put = 1;
-	pair_run run;
-	bool started = traced && trace_run_start(trace, run, delta), running = started;
+	double c = 0.0, r, cs[search_most];
+	int n = 1, put = -1;
+	pair_run run{};
+	bool started = traced && trace_run_start(trace, run, delta);
 
 	/* Iteration 1 compares 0 with 0, which only a negative delta exceeds. */
 	cs[0] = 0.0;
 	series_add_term(z);	/* cos_N(x, 1), which no iteration compares */
 	if (0.0 > delta) {
 		r = c;
-		goto done;
-	}
-	series_add_term(z);
-	c = z.s;
-	for (;;) {
-		if (n < search_most) {
-			cs[n++] = c;
-			if (traced && running) {
-				running = trace_run_put(run, c);
-				put += running;
-			}
-		}
-		/*
-		 * |c - c1| without a branch on its sign, which alternates;
-		 * the builtin, since MinGW's <math.h> in C++ is not C's.
-		 */
-		double d = __builtin_fabs(c - c1);
-		if (d > delta) {
-			r = c;
-			break;
-		}
-		if (d != d) {
-			r = -1.0;
-			break;
-		}
-		c1 = c;
+	} else {
 		series_add_term(z);
 		c = z.s;
+		cs[n++] = c;
+		if (started && trace_run_put(run, c))
+			r = iterate<true>(z, c, 0.0, delta, cs, n, run, put);
+		else {
+			put = 1;
+			r = iterate<false>(z, c, 0.0, delta, cs, n, run, put);
+		}
 	}
-done:
-	if (traced)
+	if (traced) {
+		if (put < 0)
+			put = n;
 		trace_run_end(*trace, started, run.p, run.prev, run.plen, put, delta, cs, n);
+	}
 	/*
 	 * Iteration n >= 2 compares cos_N(x, n), of n + 2 terms.  A NaN
 	 * difference leaves c NaN or infinite, never the -1.0 returned, and
