@@ -167,6 +167,32 @@ fast_decimal(const decimal_scan &d, double *v)
 }
 
 /*
+ * The word at p, after a number's sign, as glibc's strtod reads it, into
+ * *v: "inf" or "infinity", HUGE_VAL, or "nan", the quiet NaN with no
+ * payload; the caller negates it for a '-'.  Lower case alone, which
+ * reads the same in every locale: strtod folds other letters by
+ * LC_CTYPE, which the fast path does not look at.  Returns the end of
+ * the longest word at p ("infinity" before "inf"); a token taken must
+ * end there, where strtod then stops too, and one that goes on
+ * ("infINITY", "nan(1)") is strtod's.  Null for none.  The bytes are
+ * compared in order, none past the first that differs: they must end
+ * with a NUL, say.
+ */
+inline const char *
+scan_special(const char *p, double *v)
+{
+	if (p[0] == 'i' && p[1] == 'n' && p[2] == 'f') {
+		*v = __builtin_huge_val();
+		return p[3] == 'i' && p[4] == 'n' && p[5] == 'i' && p[6] == 't' && p[7] == 'y' ? p + 8 : p + 3;
+	}
+	if (p[0] == 'n' && p[1] == 'a' && p[2] == 'n') {
+		*v = __builtin_nan("");
+		return p + 3;
+	}
+	return nullptr;
+}
+
+/*
  * The real number at the start of p, into *v, when it is read_real's on
  * its fast path from a scan alone: a plain decimal of 1 to 15 digits,
  * less than 10^15 and so an exact double, with an optional exponent of

@@ -74,6 +74,8 @@ TEST(ReadReal, HandWorked)
 	    {"1 ", false, 0},
 	    {"1\0"s, false, 0},
 	    {"1\0002"s, false, 0},
+	    {"nan\0"s, false, 0},
+	    {"-inf\0inity"s, false, 0},
 	};
 	for (const Row &r : rows) {
 		double v = from_bits(untouched);
@@ -94,6 +96,7 @@ TEST(ReadReal, HandWorked)
 	    {"-inf", 0xfff0000000000000u},
 	    {"infinity", 0x7ff0000000000000u},
 	    {"-infinity", 0xfff0000000000000u},
+	    {"+infinity", 0x7ff0000000000000u},
 	    {"INF", 0x7ff0000000000000u},
 	    {"-InFiNiTy", 0xfff0000000000000u},
 	    {"nan", 0x7ff8000000000000u},
@@ -109,14 +112,16 @@ TEST(ReadReal, HandWorked)
 		EXPECT_EQ(r.bits, bits(v)) << r.tok;
 		EXPECT_TRUE(same_reading(r.tok));
 	}
-	for (const char *tok : {"in", "infin", "infinit", "infinityy", "inf ", "+-inf", "nan(", "nana", "na", "-", "i"}) {
+	for (const char *tok : {"in", "infin", "infinit", "infinityy", "infx", "inf ", "+-inf", "nan(", "nana",
+	         "nanx", "na", "-", "i"}) {
 		double v = from_bits(untouched);
 		EXPECT_FALSE(read_real(tok, std::strlen(tok), &v)) << tok;
 		EXPECT_EQ(untouched, bits(v)) << tok;
 		EXPECT_TRUE(same_reading(tok));
 	}
 	// glibc's strtod reads these; they are not the fast path's.
-	for (const char *tok : {"inf", "-Infinity", "nan", "nan(123)", "0x1p3", " 1.5"}) {
+	for (const char *tok : {"inf", "-Infinity", "nan", "nan(123)", "-nan(1)", "infINITY", "NaN",
+	         "0x1p3", " 1.5"}) {
 		double v = 0;
 		EXPECT_TRUE(read_real(tok, std::strlen(tok), &v)) << tok;
 		EXPECT_TRUE(same_reading(tok));
