@@ -197,13 +197,19 @@ scan_special(const char *p, double *v)
  * its fast path from a scan alone: a plain decimal of 1 to 15 digits,
  * less than 10^15 and so an exact double, with an optional exponent of
  * value at most 9999 (scan_exponent), whose value decimal_exact gives,
- * or "inf" after an optional sign.  Returns the end of it, which
+ * or a word of scan_special after an optional sign, negated for '-' as
+ * read_real's fast path negates it.  Returns the end of it, which
  * read_real's token must end at too; null for any other: read_real then
  * reads the token.  *v may be set either way.  Only when text_plain()
  * is the value read_real's.  The bytes are scan_decimal's.  The fields'
  * short way, with the look-ahead that calls it, pays: callgrind, 200000
  * cases of bench/side_by_side.sh's typical batch, 776 instructions a
- * case with it and 1,074 without, which takes 1.11 times as long.
+ * case with it and 1,074 without, which takes 1.11 times as long.  The
+ * words on it, "nan" and "infinity" with "inf": 3,127 -> 2,750
+ * instructions a case on the long benchmark batch, whose tolerances are
+ * half "nan", each of which read_real's way took some 750 more; the
+ * typical and trace batches, which hold no "nan", the same (855 and
+ * 2,667).
  */
 inline const char *short_real(const char *p, double *v) __attribute__((always_inline));
 
@@ -215,10 +221,11 @@ short_real(const char *p, double *v)
 	long e;
 
 	if (d.digits - 1 >= 15) {
-		if (d.digits != 0 || d.point || s[0] != 'i' || s[1] != 'n' || s[2] != 'f')
+		if (d.digits != 0 || d.point || (s = scan_special(s, v)) == nullptr)
 			return nullptr;
-		*v = d.neg ? -__builtin_huge_val() : __builtin_huge_val();
-		return s + 3;
+		if (d.neg)
+			*v = -*v;
+		return s;
 	}
 	if ((*s | 0x20) == 'e') {
 		s = scan_exponent(s + 1, &e);
