@@ -71,10 +71,18 @@ bool read_fields(const case_input &in, int32_t case_no, case_fields &c, int &sta
  *     value on its fast path (w / 10^0, exact), which is field_real's.
  *   - short_real gives only what read_real gives on its fast path, and
  *     the token must end where short_real stops (read_real.h): so x and
- *     a parameter that it takes are field_real's, with its value.
+ *     a parameter that it takes are field_real's, with its value.  Its
+ *     words, "inf", "infinity" and "nan" in lower case after an optional
+ *     sign, are no plain decimal, so field_real reads them with
+ *     read_real, whose fast path reads them by the same scan_special and
+ *     negates them for '-' alike, a NaN's sign bit included.  Such a
+ *     token ends at a space just after the word, where strtod stops
+ *     too: a space goes on neither from "inf" to "infinity" nor from
+ *     "nan" to "nan(...)".  "infx", "infINITY", "nanx" and "nan(1)" go
+ *     on past the word and are the rule's.
  * Its own gain, against read_fields alone, on the typical, trace and
- * long benchmark batches (200000 cases each, callgrind): 1169 -> 849
- * instructions a case, 2992 -> 2668 and 3104 -> 3017.
+ * long benchmark batches (200000 cases each, callgrind): 1,418 -> 855
+ * instructions a case, 3,217 -> 2,667 and 3,317 -> 2,750.
  */
 inline bool look_case(case_reader &r, case_fields &c) __attribute__((always_inline));
 

@@ -1,10 +1,8 @@
 #include "read_real.h"
 
 #include <stdint.h>
-#include <string.h>
 
 #if NUMBER_TEXT_FAST
-#include <math.h>
 #include <stdlib.h>
 #elif defined(__MINGW32__)
 /* msvcrt's own strtod: MinGW's <stdlib.h> maps it to a replacement. */
@@ -39,29 +37,20 @@ fast_real(const char *s, size_t n, double *v)
 }
 
 /*
- * glibc's strtod reads "inf" and "infinity" as HUGE_VAL, and "nan" as
- * NAN, after an optional sign, negated for '-'; it takes their letters in
- * any case, as the locale's tolower has them.  Only the lower-case
- * spellings are read here, which match in every locale; "nan(...)" and
- * any other case are strtod's.  False for anything else.
+ * "inf", "infinity" or "nan" after an optional sign, in lower case, as
+ * scan_special reads them, negated for '-' as glibc's strtod negates
+ * them, the NaN's sign bit included.  "nan(...)" and any other case are
+ * strtod's.  False for anything else.
  */
 static bool
 fast_special(const char *s, size_t n, double *v)
 {
-	bool neg = false;
+	const char *p = s + (*s == '+' || *s == '-');
 	double d;
 
-	if (n > 0 && (*s == '+' || *s == '-')) {
-		neg = *s++ == '-';
-		n--;
-	}
-	if ((n == 3 && memcmp(s, "inf", 3) == 0) || (n == 8 && memcmp(s, "infinity", 8) == 0))
-		d = HUGE_VAL;
-	else if (n == 3 && memcmp(s, "nan", 3) == 0)
-		d = static_cast<double>(NAN);
-	else
+	if (scan_special(p, &d) != s + n)
 		return false;
-	*v = neg ? -d : d;
+	*v = *s == '-' ? -d : d;
 	return true;
 }
 

@@ -167,17 +167,49 @@ fast_decimal(const decimal_scan &d, double *v)
 }
 
 /*
+ * The word at p, after a number's sign, as glibc's strtod reads it, into
+ * *v: "inf" or "infinity", HUGE_VAL, or "nan", the quiet NaN with no
+ * payload; the caller negates it for a '-'.  Lower case alone, which
+ * reads the same in every locale: strtod folds other letters by
+ * LC_CTYPE, which the fast path does not look at.  Returns the end of
+ * the longest word at p ("infinity" before "inf"); a token taken must
+ * end there, where strtod then stops too, and one that goes on
+ * ("infINITY", "nan(1)") is strtod's.  Null for none.  The bytes are
+ * compared in order, none past the first that differs: they must end
+ * with a NUL, say.
+ */
+inline const char *
+scan_special(const char *p, double *v)
+{
+	if (p[0] == 'i' && p[1] == 'n' && p[2] == 'f') {
+		*v = __builtin_huge_val();
+		return p[3] == 'i' && p[4] == 'n' && p[5] == 'i' && p[6] == 't' && p[7] == 'y' ? p + 8 : p + 3;
+	}
+	if (p[0] == 'n' && p[1] == 'a' && p[2] == 'n') {
+		*v = __builtin_nan("");
+		return p + 3;
+	}
+	return nullptr;
+}
+
+/*
  * The real number at the start of p, into *v, when it is read_real's on
  * its fast path from a scan alone: a plain decimal of 1 to 15 digits,
  * less than 10^15 and so an exact double, with an optional exponent of
  * value at most 9999 (scan_exponent), whose value decimal_exact gives,
- * or "inf" after an optional sign.  Returns the end of it, which
+ * or a word of scan_special after an optional sign, negated for '-' as
+ * read_real's fast path negates it.  Returns the end of it, which
  * read_real's token must end at too; null for any other: read_real then
  * reads the token.  *v may be set either way.  Only when text_plain()
  * is the value read_real's.  The bytes are scan_decimal's.  The fields'
  * short way, with the look-ahead that calls it, pays: callgrind, 200000
  * cases of bench/side_by_side.sh's typical batch, 776 instructions a
- * case with it and 1,074 without, which takes 1.11 times as long.
+ * case with it and 1,074 without, which takes 1.11 times as long.  The
+ * words on it, "nan" and "infinity" with "inf": 3,127 -> 2,750
+ * instructions a case on the long benchmark batch, whose tolerances are
+ * half "nan", each of which read_real's way took some 750 more; the
+ * typical and trace batches, which hold no "nan", the same (855 and
+ * 2,667).
  */
 inline const char *short_real(const char *p, double *v) __attribute__((always_inline));
 
@@ -189,10 +221,11 @@ short_real(const char *p, double *v)
 	long e;
 
 	if (d.digits - 1 >= 15) {
-		if (d.digits != 0 || d.point || s[0] != 'i' || s[1] != 'n' || s[2] != 'f')
+		if (d.digits != 0 || d.point || (s = scan_special(s, v)) == nullptr)
 			return nullptr;
-		*v = d.neg ? -__builtin_huge_val() : __builtin_huge_val();
-		return s + 3;
+		if (d.neg)
+			*v = -*v;
+		return s;
 	}
 	if ((*s | 0x20) == 'e') {
 		s = scan_exponent(s + 1, &e);

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // The fields that a case's fast paths read, and the bytes beside their
 // bounds: two digits, three, a digit spoilt after them, ':' after '9',
 // 15 digits and 16, an exponent of 4 digits and of 5.
@@ -72,6 +74,77 @@ INSTANTIATE_TEST_SUITE_P(Words, BatchTest, ::testing::Values(
         at("2: case 1: parameter: \".inf\" is not a number\n"), 1}),
     CaseName());
 
+// The words of infinity and NaN, which glibc's strtod reads after an
+// optional sign in any case, and "nan" with a payload in parentheses,
+// each negated for '-': a NaN's sign shows where it is printed, as
+// "-nan".  As x of a type-2 case with tolerance -1, the word is printed
+// and the case gives the first iteration's 0.  As the tolerance of
+// cos(0), printed in the trace: inf and every NaN are never exceeded, so
+// the search runs until its sums are NaN and gives -1; -inf is exceeded
+// at once, and the case gives 0.  msvcrt's strtod reads no word.
+struct WordCase {
+	const char *tok;
+	const char *shown;	// its value as a line prints it; null: not a number
+};
+
+void
+PrintTo(const WordCase &w, std::ostream *os)
+{
+	*os << '"' << w.tok << '"';
+}
+
+class WordField : public ::testing::TestWithParam<WordCase> {
+protected:
+	static const char *shown()
+	{
+#ifdef _WIN32
+		return nullptr;
+#else
+		return GetParam().shown;
+#endif
+	}
+};
+
+TEST_P(WordField, AsX)
+{
+	const char *tok = GetParam().tok, *v = shown();
+	batch_run got = run_batch_on("1\n2 "s + tok + " -1\n");
+	ASSERT_TRUE(got.ok);
+	EXPECT_EQ(v ? "Case 1: cos("s + v + ") = 0.000000000000\n" : "", got.out);
+	EXPECT_EQ(v ? "" : at("2: case 1: x: \"") + tok + "\" is not a number\n", got.err);
+	EXPECT_EQ(v ? 0 : 1, got.status);
+}
+
+TEST_P(WordField, AsTolerance)
+{
+	const char *tok = GetParam().tok, *v = shown();
+	batch_run got = run_batch_on("1\n2 0 "s + tok + "\n", trace_to::capture);
+	ASSERT_TRUE(got.ok);
+	if (v == nullptr) {
+		EXPECT_EQ("", got.out);
+		EXPECT_EQ(at("2: case 1: parameter: \"") + tok + "\" is not a number\n", got.err);
+		EXPECT_EQ(1, got.status);
+		return;
+	}
+	std::string head = "-------------\nDetla: "s + v + "\n";
+	EXPECT_EQ(head, got.trace.substr(0, head.size()));
+	EXPECT_EQ(v == "-inf"s ? "Case 1: cos(0.000) = 0.000000000000\n" : "Case 1: cos(0.000) = -1.000000000000\n",
+	    got.out);
+	EXPECT_EQ("", got.err);
+	EXPECT_EQ(0, got.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, WordField, ::testing::Values(WordCase{"nan", "nan"}, WordCase{"+nan", "nan"},
+    WordCase{"-nan", "-nan"}, WordCase{"NAN", "nan"}, WordCase{"NaN", "nan"}, WordCase{"-NaN", "-nan"},
+    WordCase{"nan()", "nan"}, WordCase{"nan(1)", "nan"}, WordCase{"-nan(1)", "-nan"},
+    WordCase{"inf", "inf"}, WordCase{"+inf", "inf"}, WordCase{"-inf", "-inf"}, WordCase{"INF", "inf"},
+    WordCase{"-InF", "-inf"}, WordCase{"infinity", "inf"}, WordCase{"-infinity", "-inf"},
+    WordCase{"Infinity", "inf"}, WordCase{"nanx", nullptr}, WordCase{"nan(", nullptr},
+    WordCase{"nana", nullptr}, WordCase{"na", nullptr}, WordCase{"n", nullptr}, WordCase{"-nanx", nullptr},
+    WordCase{"infx", nullptr}, WordCase{"in", nullptr}, WordCase{"infinit", nullptr},
+    WordCase{"infinityx", nullptr}, WordCase{"-infx", nullptr}, WordCase{"--nan", nullptr},
+    WordCase{"+-inf", nullptr}, WordCase{".nan", nullptr}, WordCase{"1nan", nullptr}));
+
 // Integers of 20 digits, which 64 bits cannot hold: 2^64 =
 // 18446744073709551616 and 4 * 2^64 + 2^17 = 73786976294838337536 are
 // doubles, and read as such, never as their digits modulo 2^64 (0 and
@@ -121,12 +194,23 @@ INSTANTIATE_TEST_SUITE_P(Types, FieldRule, ::testing::Values("1 0.5 3", "2 0.5 0
     "12 0.5 3", "+1 0.5 3", "-1 0.5 3", "1.0 0.5 3", "1e0 0.5 3", "100 0.5 3", "2147483648 0.5 3",
     "1x 0.5 3"));
 INSTANTIATE_TEST_SUITE_P(Xs, FieldRule, ::testing::Values("1 -0.25 3", "1 1e5 3", "1 1E-3 3",
-    "1 123456789012345 3", "1 1234567890123456 3", "1 1e9999 3", "1 1e99999 3", "1 inf 3",
-    "1 -inf 3", "1 +inf 3", "1 nan 3", "1 .5 3", "1 5. 3", "1 . 3", "1 1e 3", "1 0x1p0 3",
-    "1 .inf 3", "1 1.inf 3", "1 infinity 3", "1 -0 3"));
+    "1 123456789012345 3", "1 1234567890123456 3", "1 1e9999 3", "1 1e99999 3", "1 .5 3",
+    "1 5. 3", "1 . 3", "1 1e 3", "1 0x1p0 3", "1 -0 3"));
+// The words, each with its sign, in lower case and not, whole and beside
+// their ends: x's sign shows in the result line, the tolerance's in the
+// trace.
+INSTANTIATE_TEST_SUITE_P(XWords, FieldRule, ::testing::Values("1 inf 3", "1 -inf 3", "1 +inf 3",
+    "1 infinity 3", "1 -infinity 3", "1 nan 3", "1 -nan 3", "1 +nan 3", "1 NAN 3", "1 -NaN 3",
+    "1 -INF 3", "1 Infinity 3", "1 infINITY 3", "1 nan(1) 3", "1 -nan() 3", "1 nanx 3", "1 nan( 3",
+    "1 na 3", "1 infx 3", "1 in 3", "1 infinit 3", "1 infinityx 3", "1 .inf 3", "1 1.inf 3",
+    "1 -.nan 3", "1 --nan 3"));
 INSTANTIATE_TEST_SUITE_P(Parameters, FieldRule, ::testing::Values("1 0.5 12", "1 0.5 07",
-    "1 0.5 2.9", "1 0.5 -0.5", "1 0.5 1e10", "1 0.5 123", "1 0.5 1:", "2 0.5 inf", "2 0.5 nan",
-    "2 0.5 -1", "2 0.5 1e-300"));
+    "1 0.5 2.9", "1 0.5 -0.5", "1 0.5 1e10", "1 0.5 123", "1 0.5 1:", "2 0.5 -1", "2 0.5 1e-300"));
+INSTANTIATE_TEST_SUITE_P(ParameterWords, FieldRule, ::testing::Values("2 0.5 inf", "2 0.5 -inf",
+    "2 0.5 +inf", "2 0.5 infinity", "2 0.5 -infinity", "2 0.5 nan", "2 0.5 -nan", "2 0.5 +nan",
+    "2 0.5 NAN", "2 0.5 -NaN", "2 0.5 -INF", "2 0.5 Infinity", "2 0.5 nan(1)", "2 0.5 -nan()",
+    "2 0.5 nanx", "2 0.5 na", "2 0.5 infx", "2 0.5 in", "2 0.5 infinit", "2 0.5 infinityx",
+    "2 0.5 -nanx"));
 
 #ifdef __GLIBC__
 // The fields' short ways hold only in the state that they are proven

@@ -74,6 +74,8 @@ TEST(ReadReal, HandWorked)
 	    {"1 ", false, 0},
 	    {"1\0"s, false, 0},
 	    {"1\0002"s, false, 0},
+	    {"nan\0"s, false, 0},
+	    {"-inf\0inity"s, false, 0},
 	};
 	for (const Row &r : rows) {
 		double v = from_bits(untouched);
@@ -94,6 +96,7 @@ TEST(ReadReal, HandWorked)
 	    {"-inf", 0xfff0000000000000u},
 	    {"infinity", 0x7ff0000000000000u},
 	    {"-infinity", 0xfff0000000000000u},
+	    {"+infinity", 0x7ff0000000000000u},
 	    {"INF", 0x7ff0000000000000u},
 	    {"-InFiNiTy", 0xfff0000000000000u},
 	    {"nan", 0x7ff8000000000000u},
@@ -109,14 +112,16 @@ TEST(ReadReal, HandWorked)
 		EXPECT_EQ(r.bits, bits(v)) << r.tok;
 		EXPECT_TRUE(same_reading(r.tok));
 	}
-	for (const char *tok : {"in", "infin", "infinit", "infinityy", "inf ", "+-inf", "nan(", "nana", "na", "-", "i"}) {
+	for (const char *tok : {"in", "infin", "infinit", "infinityy", "infx", "inf ", "+-inf", "nan(", "nana",
+	         "nanx", "na", "-", "i"}) {
 		double v = from_bits(untouched);
 		EXPECT_FALSE(read_real(tok, std::strlen(tok), &v)) << tok;
 		EXPECT_EQ(untouched, bits(v)) << tok;
 		EXPECT_TRUE(same_reading(tok));
 	}
 	// glibc's strtod reads these; they are not the fast path's.
-	for (const char *tok : {"inf", "-Infinity", "nan", "nan(123)", "0x1p3", " 1.5"}) {
+	for (const char *tok : {"inf", "-Infinity", "nan", "nan(123)", "-nan(1)", "infINITY", "NaN",
+	         "0x1p3", " 1.5"}) {
 		double v = 0;
 		EXPECT_TRUE(read_real(tok, std::strlen(tok), &v)) << tok;
 		EXPECT_TRUE(same_reading(tok));
@@ -446,6 +451,21 @@ TEST(ShortReal, AsStrtod)
 	EXPECT_GT(taken, 50000);
 }
 
+// The words and their neighbours, with each sign: short_real takes
+// "inf", "infinity" and "nan", 9 tokens in all, each with strtod's bits.
+TEST(ShortReal, WordsAsStrtod)
+{
+	int taken = 0;
+	text_begin_batch();
+	ASSERT_TRUE(text_plain());
+	for (const char *sign : {"", "+", "-"})
+		for (const char *word : {"inf", "infinity", "nan", "INF", "Infinity", "NaN", "nAn", "nan()",
+		         "nan(1)", "nan(", "infx", "nanx", "in", "na", "infinit", "infinityx", "infINITY",
+		         "infin", "i", "n"})
+			ASSERT_TRUE(same_short(sign + std::string(word), taken));
+	EXPECT_EQ(9, taken);
+}
+
 // What short_real takes, up to where it stops; the rest is read_real's.
 TEST(ShortReal, HandWorked)
 {
@@ -477,8 +497,35 @@ TEST(ShortReal, HandWorked)
 	    {"1e+", false, 0},
 	    {".", false, 0},
 	    {"-", false, 0},
-	    {"infinity", false, 0},
-	    {"nan", false, 0},
+	    // The words, in lower case after an optional sign; a quiet NaN's
+	    // bits are 0x7ff8000000000000, with the sign bit for '-'.
+	    {"infinity", true, inf},
+	    {"-infinity", true, -inf},
+	    {"+inf", true, inf},
+	    {"nan", true, from_bits(0x7ff8000000000000u)},
+	    {"+nan", true, from_bits(0x7ff8000000000000u)},
+	    {"-nan", true, from_bits(0xfff8000000000000u)},
+	    // Other cases are strtod's, by the locale; so are a payload and
+	    // anything that goes on past a word or stops short of one.
+	    {"NaN", false, 0},
+	    {"-NAN", false, 0},
+	    {"Inf", false, 0},
+	    {"-INF", false, 0},
+	    {"infINITY", false, 0},
+	    {"nan()", false, 0},
+	    {"nan(1)", false, 0},
+	    {"nanx", false, 0},
+	    {"infx", false, 0},
+	    {"infinit", false, 0},
+	    {"infinityx", false, 0},
+	    {"na", false, 0},
+	    {"in", false, 0},
+	    {"n", false, 0},
+	    {"--nan", false, 0},
+	    {"+-inf", false, 0},
+	    {".nan", false, 0},
+	    {"-.inf", false, 0},
+	    {"1nan", false, 0},
 	};
 	text_begin_batch();
 	for (const Row &r : rows) {
