@@ -105,7 +105,7 @@ trace_search(trace_sink &t, double delta, const double *c, int n)
  * the value's text included, then a pair for each further iteration,
  * with the room of one more.
  */
-static const ptrdiff_t run_room = static_cast<ptrdiff_t>(32 + fixed_max_len + 48 +
+static const ptrdiff_t run_room = static_cast<ptrdiff_t>(32 + fixed_max_len + 6 + 48 +
     (search_most - 1) * step.pair_max + step.fast_room);
 
 /*

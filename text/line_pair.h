@@ -225,8 +225,11 @@ pair_run_put(pair_run &r, double v)
 /*
  * Puts hd's lines with the value v at p, which has room for them, 64
  * bytes and lp.fast_room more, and starts a run of lp's pairs after
- * them; false, with nothing put, when hd has no short way or v's text
- * needs the general way.
+ * them; false, with nothing put, when hd has no short way or v is not
+ * the fast path's.  Where the leaf writer leaves v's text to a call,
+ * the writer that calls makes it: without it a tolerance from 2^-21 to
+ * 2^-11, a quarter of the typical benchmark batch's, took the general
+ * way (748 instructions a case, against 700).
  */
 inline bool pair_run_head(pair_run &r, const pair_head &hd, const line_pair &lp, double v,
     char *p) __attribute__((always_inline));
@@ -239,8 +242,11 @@ pair_run_head(pair_run &r, const pair_head &hd, const line_pair &lp, double v, c
 	memcpy(p, hd.a, 16);
 	memcpy(p + 16, hd.a + 16, 16);
 	char *e = fixed_text<true, 6>(p + hd.alen, v, 6);
-	if (e == nullptr)
-		return false;
+	if (e == nullptr) {
+		if (!fast_value(v))
+			return false;
+		e = fixed_text<false, 6>(p + hd.alen, v, 6);
+	}
 	memcpy(e, hd.b, 16);
 	memcpy(e + 16, hd.b + 16, 16);
 	memcpy(e + 32, hd.b + 32, 16);
