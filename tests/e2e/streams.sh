@@ -36,6 +36,10 @@
 #   study     cases piped in and results piped out (- - in a pipeline); a
 #             SIGINT while the program waits for input leaves the report
 #             its header and the whole rows of the cases done
+#   faults    faults that strace injects (skipped, status 77, where it is
+#             missing or cannot trace): a close that fails after every
+#             byte is written, on each file of a run; a help on a terminal
+#             whose first write fails, which only the stream's error tells
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
 # Under Wine, standard error and the files are compared without the CRs of
@@ -46,6 +50,7 @@
 set -euo pipefail
 check=$1
 prog=$(realpath "$2")
+cases=$(cd "$(dirname "$0")/cases" && pwd)
 wine=${3:-}
 # The program, under Wine for the Windows build; a stop ends it by the
 # signal there, and by the runtime's status 3 for Ctrl-C under Wine.
@@ -1005,6 +1010,39 @@ progress-slow)
     failures=$((failures + 1))
   fi
   expect "slow result file: trace" "" "$(cat trace)"
+  ;;
+faults)
+  command -v strace > /dev/null || { echo "faults: skipped: strace is missing (.ci/provision installs it)"; exit 77; }
+  strace -o /dev/null true 2> /dev/null || { echo "faults: skipped: strace cannot trace here"; exit 77; }
+  [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
+  printf '2\n1 0.5 3\n2 1.0 0.01\n' > cos_input.dat
+  here=$(pwd -P)
+  # failed_close FILE WANT-ERR ARG...: the run with ARG..., whose close of
+  # FILE, once all its bytes are written, fails with EIO.  strace -P
+  # takes the calls on that file alone.
+  failed_close() {
+    local file=$1 want=$2
+    shift 2
+    rm -f cos_output.dat r.csv t.txt p.svg
+    run strace -o /dev/null -P "$here/$file" -e trace=close -e inject=close:error=EIO \
+      "${cmd[@]}" "$@" > out 2> err
+    expect "failed close of $file: exit status" 2 "$status"
+    expect "failed close of $file: standard error" "$want" "$(text err)"
+  }
+  failed_close p.svg "cos_series: p.svg: Input/output error" --plot=p.svg
+  failed_close cos_output.dat "cos_series: cos_output.dat: Input/output error"
+  # The report and the trace hold the lines of case 2, the last, whole.
+  failed_close r.csv "cos_series: r.csv: Input/output error (after case 2)" --report=r.csv
+  failed_close t.txt "cos_series: t.txt: Input/output error (after case 2)" --trace=t.txt
+
+  # The help on a terminal goes a line at a time: the first write, the
+  # usage line, fails, the rest is shown, and the last flush succeeds.
+  run "$PTY_RUN" -o tty strace -o /dev/null -e trace=write -e inject=write:error=EIO:when=1 \
+    "${cmd[@]}" --help
+  expect "help, its first write failed: exit status" 2 "$status"
+  expect "help, its first write failed: the terminal" \
+    "$(tail -n +2 "$cases/arg-help/stdout")"$'\n'"cos_series: standard output: Input/output error" \
+    "$(cat tty)"
   ;;
 *)
   echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2
