@@ -130,7 +130,7 @@ take_option(request &q, const char *a)
 
 /*
  * Reads the arguments: options anywhere before "--", then at most two
- * operands.  Of --help and --version, the first decides, once every
+ * operands, neither empty.  Of --help and --version, the first decides, once every
  * argument is taken.  Standard output carries one stream at most: the
  * results or the trace, never both, so with a RESULTS of - the trace is
  * off unless --trace names a file.
@@ -152,6 +152,9 @@ decide(int argc, char *argv[], request &q)
 				q.act = act_help;
 		} else if (q.operands == 2) {
 			refuse(q, a, nullptr);
+			return;
+		} else if (*a == '\0') {
+			refuse(q, a, "names no file");
 			return;
 		} else
 			q.operand[q.operands++] = a;

@@ -36,6 +36,8 @@
 #   study     cases piped in and results piped out (- - in a pipeline); a
 #             SIGINT while the program waits for input leaves the report
 #             its header and the whole rows of the cases done
+#   arguments an empty operand, which a case folder's args cannot hold, is
+#             refused as an empty FILE is
 #   faults    faults that strace injects (skipped, status 77, where it is
 #             missing or cannot trace): a close that fails after every
 #             byte is written, on each file of a run; a help on a terminal
@@ -1010,6 +1012,19 @@ progress-slow)
     failures=$((failures + 1))
   fi
   expect "slow result file: trace" "" "$(cat trace)"
+  ;;
+arguments)
+  printf '1\n1 0 0\n' > cos_input.dat
+  for at in results cases; do
+    ops=(cos_input.dat '')
+    [ "$at" = cases ] && ops=('' out.dat)
+    run "${cmd[@]}" "${ops[@]}" > out 2> err
+    expect "an empty $at operand: exit status" 64 "$status"
+    expect "an empty $at operand: standard error" 'cos_series: "" names no file
+usage: cos_series [OPTION]... [CASES [RESULTS]]' "$(text err)"
+    expect "an empty $at operand: standard output" "" "$(text out)"
+    [ ! -e cos_output.dat ] && [ ! -e out.dat ] || { echo "an empty $at operand: a result file was made"; failures=$((failures + 1)); }
+  done
   ;;
 faults)
   command -v strace > /dev/null || { echo "faults: skipped: strace is missing (.ci/provision installs it)"; exit 77; }
