@@ -276,7 +276,7 @@ refused_outputs(const batch_files &f, const volatile sig_atomic_t *stop, const c
     const char *why)
 {
 	if (why != nullptr)
-		warnmsg(f.msg, "%s: %s", bad, why);
+		warn_name(f.msg, bad, "%s", why);
 	else if (!*stop)
 		warn_errno(f.msg, bad, errno);
 	else
@@ -305,7 +305,7 @@ run_files(const run_request &q, batch_files &f, const volatile sig_atomic_t *sto
 		return status_io_error;
 	}
 	if ((why = shared_with_std(q, fileno(in))) != nullptr) {
-		warnmsg(f.msg, "%s: %s", q.cases, why);
+		warn_name(f.msg, q.cases, "%s", why);
 		status = status_io_error;
 	} else switch (reader_start(reader, in, stop)) {
 	case read_fault:

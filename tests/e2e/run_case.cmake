@@ -9,7 +9,8 @@
 #   stdout, stderr        the expected standard output and error (absent: empty)
 #   status                the expected exit status
 #   args                  the program's arguments, one per line (absent: none);
-#                         @RUN@ stands for the run folder's absolute path
+#                         @RUN@ stands for the run folder's absolute path,
+#                         @LF@ for a line feed
 #   stdin                 the program's standard input (absent: the null device)
 #   given/                files put in the run folder before the run (other
 #                         names, names with spaces); each keeps its bytes,
@@ -177,6 +178,7 @@ set(given_args "${args}")
 set(args "")
 foreach(arg IN LISTS given_args)
   string(REPLACE "@RUN@" "${run_path}" arg "${arg}")
+  string(REPLACE "@LF@" "\n" arg "${arg}")
   list(APPEND args "${arg}")
 endforeach()
 set(command ${EMULATOR} "${PROGRAM}" ${args})
