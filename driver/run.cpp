@@ -131,6 +131,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
     int (&fd)[1 + side_count], const char *&bad, const char *&why)
 {
 	const char *side[side_count] = {q.trace, q.report, q.plot};
+	const bool std_side[side_count] = {false, q.report_std, q.plot_std};
 	output_set o = output_set();
 	unsigned held;
 	int e, k[1 + side_count];
@@ -149,7 +150,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
 		if (side[i] != nullptr) {
 			o.name[o.n] = side[i];
 			o.is[o.n] = is_earlier[1 + i];
-			o.on_stdout[o.n] = false;
+			o.on_stdout[o.n] = std_side[i];
 			k[o.n++] = i;
 		}
 	}
@@ -190,7 +191,7 @@ static plot picture;
  * trace, which follows it; the report, which starts with its header; and
  * the picture.  Messages follow the stream on standard output (the trace
  * in a file too), so that in a combined log each comes after the lines
- * written before it.
+ * written before it; the picture is written there only at the end.
  */
 static void
 start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_count])
@@ -203,8 +204,10 @@ start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_cou
 		trace_start(f.trace, trace_file, q.std_out, "standard output", false);
 	f.msg.follows = f.trace.out != nullptr ? f.trace.out : q.results_std ? f.out : nullptr;
 	if (fd[1 + side_report] != -1) {
-		out_init(report_file, fd[1 + side_report], true);
+		out_init(report_file, fd[1 + side_report], !q.report_std);
 		f.report = &report_file;
+		if (q.report_std)
+			f.msg.follows = f.report;
 		report_header(report_file);
 	}
 	if (fd[1 + side_plot] != -1) {
@@ -214,11 +217,12 @@ start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_cou
 }
 
 /*
- * Writes the picture to fd, which it closes; returns 0, or -1 with errno
- * set, with a regular file cut back to nothing.
+ * Writes the picture to fd, which it closes when it is the run's own;
+ * returns 0, or -1 with errno set, with a regular file of its own cut
+ * back to nothing.
  */
 static int
-write_picture(const plot &p, int fd)
+write_picture(const plot &p, int fd, bool own)
 {
 	out_file &o = picture_file;
 	struct stat st;
@@ -226,9 +230,9 @@ write_picture(const plot &p, int fd)
 
 	/* Not cut back to its whole lines: a picture is whole or nothing. */
 	out_init(o, fd, false);
-	if (plot_write(p, o) != 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+	if (plot_write(p, o) != 0 && own && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
 		cut_back(fd, 0);
-	if ((e = out_close(o)) == 0)
+	if ((e = own ? out_close(o) : o.errnum) == 0)
 		return 0;
 	errno = e;
 	return -1;
@@ -248,14 +252,17 @@ end_streams(const run_request &q, batch_files &f, int fd, int status)
 	if (f.msg.follows == f.out)
 		f.msg.follows = nullptr;
 	if (f.pic != nullptr) {
-		if (write_picture(*f.pic, fd) != 0) {
+		if (write_picture(*f.pic, fd, !q.plot_std) != 0) {
 			warn_errno(f.msg, q.plot, errno);
 			status = status_io_error;
 		}
 		f.pic = nullptr;
 	}
 	if (f.report != nullptr) {
-		out_close(*f.report);
+		if (q.report_std)
+			out_flush(*f.report);
+		else
+			out_close(*f.report);
 		if (f.report->errnum != 0) {
 			warn_write(f.msg, q.report, *f.report);
 			status = status_io_error;

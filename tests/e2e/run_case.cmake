@@ -31,6 +31,9 @@
 #                           stdout-is-null       standard output is /dev/null
 #                           stdout-is-file       standard output is the file
 #                                                stdout.dat in the run folder
+#                           stdout-exact         standard output is compared
+#                                                byte for byte on every platform,
+#                                                as a .csv in made/ is
 #                           stdin-closed, stdout-closed, stderr-closed
 #                                                the program starts with that descriptor closed
 #   NAME.windows          replaces NAME on Windows (args too)
@@ -222,7 +225,11 @@ if(NOT want_status STREQUAL got_status)
   math(EXPR failures "${failures} + 1")
 endif()
 if(NOT setup MATCHES "stdout-is-(full|null)|stdout-closed")
-  compare("standard output" stdout "${stdout}")
+  set(exact "")
+  if("stdout-exact" IN_LIST setup)
+    set(exact EXACT)
+  endif()
+  compare("standard output" stdout "${stdout}" ${exact})
 endif()
 compare("standard error" stderr "${WORK_DIR}/stderr")
 

@@ -36,6 +36,9 @@
 #   study     cases piped in and results piped out (- - in a pipeline); a
 #             SIGINT while the program waits for input leaves the report
 #             its header and the whole rows of the cases done
+#   std-outputs  the report and the picture on standard output (- as their
+#             FILE) are the bytes they are in a file, in a pipe too, and
+#             messages follow the report's rows there
 #   arguments an empty operand, which a case folder's args cannot hold, is
 #             refused as an empty FILE is
 #   faults    faults that strace injects (skipped, status 77, where it is
@@ -1012,6 +1015,25 @@ progress-slow)
     failures=$((failures + 1))
   fi
   expect "slow result file: trace" "" "$(cat trace)"
+  ;;
+std-outputs)
+  printf '3\n1 0 2\n7 1.5 3\n2 1 -1\n' > c.dat
+  run "${cmd[@]}" --report=r.csv --plot=p.svg c.dat a.out 2> /dev/null
+  expect "to files: exit status" 1 "$status"
+  run bash -c '"$@" --report=- c.dat b.out 2> /dev/null | cat > piped.csv' sh "${cmd[@]}"
+  cmp -s r.csv piped.csv || { echo "--report=- in a pipe: not the bytes of the report in a file"; failures=$((failures + 1)); }
+  run "${cmd[@]}" --plot=- c.dat c.out > got.svg 2> /dev/null
+  expect "--plot=-: exit status" 1 "$status"
+  cmp -s p.svg got.svg || { echo "--plot=-: not the bytes of the picture in a file"; failures=$((failures + 1)); }
+  cmp -s a.out b.out && cmp -s a.out c.out || { echo "the result files differ"; failures=$((failures + 1)); }
+  # The message about case 2 comes after the rows before it.
+  run "${cmd[@]}" --report=- c.dat d.out > log 2>&1
+  expect "--report=- in a combined log: exit status" 1 "$status"
+  expect "--report=- in a combined log" "case,type,x,parameter,terms,result,cos,error,wrapped
+1,1,0,2,4,1,1,0,no
+cos_series: c.dat:3: case 2: type: 7 is not 1 or 2
+2,7,1.5,3,,,,,
+3,2,1,-1,0,0,0.5403023058681398,-0.5403023058681398,no" "$(text log)"
   ;;
 arguments)
   printf '1\n1 0 0\n' > cos_input.dat
