@@ -32,22 +32,29 @@ static const char *const is_earlier[1 + side_count] = {
 
 /*
  * The output files of a run, the result file first: the name as given,
- * the descriptor, and whether it is standard output, which the run
- * neither opens nor truncates.
+ * the descriptor, whether it is standard output, which the run neither
+ * opens nor truncates, and whether the run made it.
  */
 struct output_set {
 	const char *name[1 + side_count];
 	const char *is[1 + side_count];	/* what a later one that is it is refused as */
 	int fd[1 + side_count];
 	bool on_stdout[1 + side_count];
+	bool made[1 + side_count];
 	int n;
 };
 
+/*
+ * Closes the outputs of a refused run, and removes each that it made:
+ * the run leaves the file system as it found it.
+ */
 static void
-close_outputs(output_set &o)
+drop_outputs(output_set &o)
 {
 	for (int i = 0; i < o.n; i++)
-		if (!o.on_stdout[i])
+		if (o.made[i])
+			discard_made(o.fd[i], o.name[i]);
+		else if (!o.on_stdout[i])
 			close_fd(o.fd[i]);
 	o.n = 0;
 }
@@ -87,12 +94,13 @@ open_output(const run_request &q, output_set &o, int i, int in, bool &failed)
 	int fd, k;
 
 	failed = false;
+	o.made[i] = false;
 	/* Standard output is not the case file: the run refused that first. */
 	if (o.on_stdout[i]) {
 		o.fd[i] = q.std_out;
 		return nullptr;
 	}
-	if ((fd = open_alone(o.name[i], busy)) == -1) {
+	if ((fd = open_alone(o.name[i], busy, o.made[i])) == -1) {
 		failed = true;
 		if (busy) {
 			why = "in use by another process";
@@ -160,7 +168,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
 			e = errno;
 			bad = o.name[i];
 			o.n = failed ? i : i + 1;
-			close_outputs(o);
+			drop_outputs(o);
 			errno = e;
 			return false;
 		}
@@ -171,7 +179,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
 	e = errno;
 	release_stops(held);
 	if (!ok) {
-		close_outputs(o);
+		drop_outputs(o);
 		errno = e;
 		return false;
 	}

@@ -15,6 +15,8 @@
 #   given/                files put in the run folder before the run (other
 #                         names, names with spaces); each keeps its bytes,
 #                         unless made/ holds what it becomes
+#   unmade                names of files, one per line, that the run folder
+#                         must not hold after the run
 #   made/                 files the run folder must hold after the run, by
 #                         name; a .csv is compared byte for byte on every
 #                         platform (its rows end in CR LF everywhere), the
@@ -288,6 +290,15 @@ foreach(name IN LISTS made)
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
+if(EXISTS "${CASE_DIR}/unmade")
+  file(STRINGS "${CASE_DIR}/unmade" unmade)
+  foreach(name IN LISTS unmade)
+    if(EXISTS "${run}/${name}")
+      message("${name} exists, and should not")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endif()
 file(GLOB_RECURSE given RELATIVE "${CASE_DIR}/given" "${CASE_DIR}/given/*")
 foreach(name IN LISTS given)
   if(NOT name IN_LIST made)

@@ -36,6 +36,10 @@
 #   study     cases piped in and results piped out (- - in a pipeline); a
 #             SIGINT while the program waits for input leaves the report
 #             its header and the whole rows of the cases done
+#   refusals  a run refused for a file that is in use by another process,
+#             or that it may not make (as another user, where the check
+#             runs as root), removes the files it made, and leaves those
+#             that were there
 #   std-outputs  the report and the picture on standard output (- as their
 #             FILE) are the bytes they are in a file, in a pipe too, and
 #             messages follow the report's rows there
@@ -217,6 +221,23 @@ pair() {
   expect "$what: first run: standard error" "" "$(text err-a)"
   lines 3 "$end" > want
   cmp -s want a/cos_output.dat || { echo "$what: the first run's result file is not its 3 whole lines:"; od -c a/cos_output.dat | head -n 8; failures=$((failures + 1)); }
+}
+
+# hold_lock FILE: a lock from a script on FILE, as fcntl(2) or lockf(3)
+# takes it: the whole file, held by the process pid until fd 3 closes.
+# perl comes with every Debian; the struct flock is x86-64 Linux's.
+hold_lock() {
+  mkfifo hold
+  perl -MFcntl -e '
+    open(my $f, "+<", $ARGV[0]) or die "$ARGV[0]: $!\n";
+    my $lk = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0);
+    fcntl($f, F_SETLK, $lk) or die "lock: $!\n";
+    $| = 1;
+    print "locked\n";
+    <STDIN>;' "$1" < hold > held &
+  pid=$!
+  exec 3> hold
+  await "lock holder: the lock" "$pid" test -s held
 }
 
 # endless: a case file that announces 2^31 - 1 cases, "1 0 0" and "1 1 0"
@@ -634,21 +655,9 @@ cross-lock)
   pair "Windows, then Windows under another prefix" '\r\n' "${cmd[@]}" -- env WINEPREFIX="$second" "${cmd[@]}"
   ;;
 other-lock)
-  # A lock from a script, as fcntl(2) or lockf(3) takes it: the whole file.
-  # perl comes with every Debian; the struct flock is x86-64 Linux's.
   printf '1\n1 0 0\n' > cos_input.dat
   printf 'old results\n' > cos_output.dat
-  mkfifo hold
-  perl -MFcntl -e '
-    open(my $f, "+<", $ARGV[0]) or die "$ARGV[0]: $!\n";
-    my $lk = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0);
-    fcntl($f, F_SETLK, $lk) or die "lock: $!\n";
-    $| = 1;
-    print "locked\n";
-    <STDIN>;' cos_output.dat < hold > held &
-  pid=$!
-  exec 3> hold
-  await "lock holder: the lock" "$pid" test -s held
+  hold_lock cos_output.dat
   expect "lock holder" locked "$(cat held)"
   run "${cmd[@]}" 2> err
   expect "locked file: exit status" 2 "$status"
@@ -1015,6 +1024,47 @@ progress-slow)
     failures=$((failures + 1))
   fi
   expect "slow result file: trace" "" "$(cat trace)"
+  ;;
+refusals)
+  printf '1\n1 0 0\n' > c.dat
+  printf 'old results\n' > old.out
+  # unmade WHAT NAME...: none of the files is there.
+  unmade() {
+    local what=$1 name
+    shift
+    for name in "$@"; do
+      [ ! -e "$name" ] || { echo "$what: $name was left"; failures=$((failures + 1)); }
+    done
+  }
+  printf 'held\n' > held.dat
+  hold_lock held.dat
+  run "${cmd[@]}" --no-trace --report=n.csv --plot=held.dat c.dat n.out 2> err
+  expect "a file in use: exit status" 2 "$status"
+  expect "a file in use: standard error" "cos_series: held.dat: in use by another process" "$(text err)"
+  unmade "a file in use" n.out n.csv
+  expect "a file in use: the file held" held "$(text held.dat)"
+  run "${cmd[@]}" --no-trace --report=n.csv --plot=held.dat c.dat old.out 2> err
+  expect "a file in use beside an old result file: exit status" 2 "$status"
+  unmade "a file in use beside an old result file" n.csv
+  expect "a file in use beside an old result file: the result file" "old results" "$(text old.out)"
+  exec 3>&-
+  run wait "$pid"
+
+  # A folder the run may not write in.  Root may write anywhere, so as
+  # root the run is another user's, in a folder that all may write.
+  [ -n "$wine" ] && exit "$failures"
+  as=()
+  if [ "$(id -u)" = 0 ]; then
+    command -v setpriv > /dev/null || { echo "refusals: skipped in part: setpriv is missing, and root may write anywhere"; exit "$failures"; }
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    chmod 777 .
+  fi
+  mkdir shut
+  chmod 555 shut
+  run "${as[@]}" "${cmd[@]}" --no-trace --report=n.csv --plot=shut/p.svg c.dat n.out 2> err
+  expect "a folder shut: exit status" 2 "$status"
+  expect "a folder shut: standard error" "cos_series: shut/p.svg: Permission denied" "$(text err)"
+  unmade "a folder shut" n.out n.csv shut/p.svg
   ;;
 std-outputs)
   printf '3\n1 0 2\n7 1.5 3\n2 1 -1\n' > c.dat
