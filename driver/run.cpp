@@ -214,6 +214,7 @@ start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_cou
 	if (fd[1 + side_report] != -1) {
 		out_init(report_file, fd[1 + side_report], !q.report_std);
 		f.report = &report_file;
+		f.reportname = q.report;
 		if (q.report_std)
 			f.msg.follows = f.report;
 		report_header(report_file);
@@ -266,13 +267,15 @@ end_streams(const run_request &q, batch_files &f, int fd, int status)
 		}
 		f.pic = nullptr;
 	}
-	if (f.report != nullptr) {
+	/* A report that failed in the batch has said so there. */
+	if (q.report != nullptr) {
 		if (q.report_std)
-			out_flush(*f.report);
+			out_flush(report_file);
 		else
-			out_close(*f.report);
-		if (f.report->errnum != 0) {
-			warn_write(f.msg, q.report, *f.report);
+			out_close(report_file);
+		if (report_file.errnum != 0) {
+			if (f.report != nullptr)
+				warn_write(f.msg, q.report, report_file);
 			status = status_io_error;
 		}
 		f.report = nullptr;

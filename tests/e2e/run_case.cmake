@@ -38,6 +38,8 @@
 #                                                as a .csv in made/ is
 #                           stdin-closed, stdout-closed, stderr-closed
 #                                                the program starts with that descriptor closed
+#                           stderr-to-stdout     standard error is standard output,
+#                                                one combined log in stdout
 #   NAME.windows          replaces NAME on Windows (args too)
 #   absent.windows        names of expected files that do not exist on Windows
 #   skip.windows          the reason the case has no meaning on Windows
@@ -166,8 +168,9 @@ if("output-is-input-hardlink" IN_LIST setup)
   file(CREATE_LINK "${run}/cos_input.dat" "${run}/cos_output.dat")
 endif()
 
-# Closed descriptors: the shell closes them and then becomes the program,
-# under the emulator where there is one.
+# Closed descriptors, and standard error on standard output: the shell
+# sets them and then becomes the program, under the emulator where there
+# is one.
 set(args "")
 expected_path(args args_path)
 if(args_path)
@@ -195,6 +198,9 @@ foreach(fd RANGE 2)
     string(APPEND closing " ${fd}>&-")
   endif()
 endforeach()
+if("stderr-to-stdout" IN_LIST setup)
+  string(APPEND closing " 2>&1")
+endif()
 if(closing)
   set(command sh -c "exec \"$@\"${closing}" sh ${command})
 endif()
