@@ -32,7 +32,7 @@ static const char help_text[] =
     "writes one result line per case to RESULTS (cos_output.dat); type-2\n"
     "cases also trace their search on standard output.  A CASES of - is\n"
     "standard input; a RESULTS or a FILE of - is standard output, which\n"
-    "carries one of them: the trace is off unless --trace names a file.\n"
+    "carries one of them: the trace is then off unless --trace names a file.\n"
     "\n"
     "  --report=FILE      one CSV row per case: case, type, x, parameter,\n"
     "                     terms, result, cos, error, wrapped\n"
