@@ -101,7 +101,7 @@ refuse(request &q, const char *a, const char *why)
 	return false;
 }
 
-/* The file of side output i, given as a, argument number n. */
+/* Notes that argument n, a, names side output i; returns its file, v. */
 static const char *
 named_by(request &q, int i, const char *a, int n, const char *v)
 {
@@ -241,7 +241,10 @@ answer(const request &q)
 	return status_ok;
 }
 
-/* The file that an operand or an option names, and whether it is the standard stream. */
+/*
+ * The file that an operand or an option names, and whether it is the
+ * standard stream.
+ */
 static const char *
 operand_name(const char *given, const char *dflt, const char *std, bool &is_std)
 {

@@ -73,21 +73,30 @@ TEST_F(OpenResult, TheCaseFileIsRefused)
 	EXPECT_EQ(status_io_error, got.status);
 }
 
+// The outputs of q opened with a stop asked for, once the case file has
+// been read: refused for the stop alone.
+void
+open_stopped(const run_request &q)
+{
+	static const volatile std::sig_atomic_t stop = SIGINT;
+	std::FILE *in = scratch_file();
+	ASSERT_NE(nullptr, in);
+	int fd[1 + side_count];
+	const char *bad = nullptr, *why = "unset";
+	EXPECT_FALSE(open_outputs(q, fileno(in), &stop, fd, bad, why));
+	EXPECT_EQ(nullptr, why);
+	std::fclose(in);
+}
+
 // A stop that comes once the case file has been read, while the outputs
 // open, leaves them as they were: the last look before they are
 // truncated.
 TEST_F(OpenResult, AStopWhileTheyOpenLeavesTheFile)
 {
 	static const volatile std::sig_atomic_t stop = SIGINT;
-	std::FILE *in = scratch_file();
-	ASSERT_NE(nullptr, in);
 	run_request q;
 	q.results = name.c_str();
-	int fd[1 + side_count];
-	const char *bad = nullptr, *why = "unset";
-	EXPECT_FALSE(open_outputs(q, fileno(in), &stop, fd, bad, why));
-	EXPECT_EQ(nullptr, why);
-	std::fclose(in);
+	open_stopped(q);
 	batch_run got = run_batch_named(cases.c_str(), name.c_str(), &stop);
 	EXPECT_EQ("old\n", got.out);
 }
@@ -143,6 +152,17 @@ TEST_F(MadeFile, OneThatWasThereIsNotMade)
 	EXPECT_FALSE(made);
 	close_fd(fd);
 	EXPECT_EQ("old\n", text(name));
+}
+
+// A stop while the outputs open leaves none that the run made.
+TEST_F(MadeFile, AStopWhileTheyOpenMakesNone)
+{
+	run_request q;
+	q.results = name.c_str();
+	q.report = other.c_str();
+	open_stopped(q);
+	EXPECT_EQ("(none)", text(name));
+	EXPECT_EQ("(none)", text(other));
 }
 
 #ifndef _WIN32
