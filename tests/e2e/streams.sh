@@ -1102,6 +1102,8 @@ faults)
   command -v strace > /dev/null || { echo "faults: skipped: strace is missing (.ci/provision installs it)"; exit 77; }
   strace -o /dev/null true 2> /dev/null || { echo "faults: skipped: strace cannot trace here"; exit 77; }
   [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
+  # LeakSanitizer, in the sanitizers' build, does not work under ptrace.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
   printf '2\n1 0.5 3\n2 1.0 0.01\n' > cos_input.dat
   here=$(pwd -P)
   # failed_close FILE WANT-ERR ARG...: the run with ARG..., whose close of
