@@ -82,6 +82,18 @@ show_while_waiting(const void *files)
 }
 
 /*
+ * The report's first write error, told as it comes: after the trace of
+ * the cases before, which the message follows, and before the trace of
+ * the later ones.  The batch goes on without the report.
+ */
+static void
+report_failed(batch_files &f)
+{
+	warn_write(f.msg, f.reportname, *f.report);
+	f.report = nullptr;
+}
+
+/*
  * Hands what case c gave to the report and the picture: a type-1 case
  * has 2 terms and its converted count more, a type-2 case those of its
  * search.  Out of line, off the batch's own way.
@@ -102,8 +114,11 @@ study_case(batch_files &f, int32_t case_no, const case_fields &c, int terms,
 	oc.evaluated = c.type == 1 || c.type == 2;
 	oc.terms = c.type == 1 ? 2 + int64_t{n > 0 ? n : 0} : terms;
 	oc.result = result;
-	if (f.report != nullptr)
+	if (f.report != nullptr) {
 		report_case(*f.report, oc);
+		if (f.report->errnum != 0)
+			report_failed(f);
+	}
 	if (f.pic != nullptr)
 		plot_case(*f.pic, oc);
 }

@@ -27,7 +27,8 @@ struct batch_files {
 	diag msg;			/* the messages */
 	const char *inname = inputFilename;	/* the case file's, for messages */
 	const char *outname = outputFilename;	/* the result file's, for messages */
-	out_file *report = nullptr;	/* the study's rows, or none */
+	out_file *report = nullptr;	/* the study's rows, or none once it failed */
+	const char *reportname = nullptr;	/* its file's, for messages */
 	plot *pic = nullptr;		/* the study's picture, or none */
 	int32_t cases_done = 0;		/* the last case finished */
 };

@@ -31,8 +31,8 @@ static const char help_text[] =
     "Reads the cases in CASES (cos_input.dat in the working directory) and\n"
     "writes one result line per case to RESULTS (cos_output.dat); type-2\n"
     "cases also trace their search on standard output.  A CASES of - is\n"
-    "standard input, a RESULTS of - standard output; the trace is then off\n"
-    "unless --trace names a file.\n"
+    "standard input; a RESULTS or a FILE of - is standard output, which\n"
+    "carries one of them: the trace is then off unless --trace names a file.\n"
     "\n"
     "  --report=FILE      one CSV row per case: case, type, x, parameter,\n"
     "                     terms, result, cos, error, wrapped\n"
@@ -75,6 +75,9 @@ struct request {
 	const char *trace = "-";	/* "-" standard output, null none */
 	bool trace_given = false;
 	const char *report = nullptr, *plot = nullptr;
+	const char *named[side_count] = {nullptr, nullptr, nullptr};	/* the options that named them */
+	int at[side_count] = {0, 0, 0};	/* and where */
+	const char *mixes = nullptr;	/* the option bad would mix with, or null */
 	const char *plot_cases = nullptr;
 	int32_t chosen[plot_most];
 	int nchosen = 0;
@@ -98,9 +101,18 @@ refuse(request &q, const char *a, const char *why)
 	return false;
 }
 
-/* Takes the option a; false when it is refused. */
+/* Notes that argument n, a, names side output i; returns its file, v. */
+static const char *
+named_by(request &q, int i, const char *a, int n, const char *v)
+{
+	q.named[i] = a;
+	q.at[i] = n;
+	return v;
+}
+
+/* Takes the option a, argument number n; false when it is refused. */
 static bool
-take_option(request &q, const char *a)
+take_option(request &q, const char *a, int n)
 {
 	const char *v = nullptr;
 
@@ -111,12 +123,12 @@ take_option(request &q, const char *a)
 		q.trace = nullptr;
 		q.trace_given = true;
 	} else if ((v = value_of(a, "--trace")) != nullptr) {
-		q.trace = v;
+		q.trace = named_by(q, side_trace, a, n, v);
 		q.trace_given = true;
 	} else if ((v = value_of(a, "--report")) != nullptr)
-		q.report = v;
+		q.report = named_by(q, side_report, a, n, v);
 	else if ((v = value_of(a, "--plot")) != nullptr)
-		q.plot = v;
+		q.plot = named_by(q, side_plot, a, n, v);
 	else if ((v = value_of(a, "--plot-cases")) != nullptr) {
 		q.plot_cases = a;
 		if (!plot_list(v, q.chosen, q.nchosen))
@@ -129,11 +141,40 @@ take_option(request &q, const char *a)
 }
 
 /*
+ * Standard output carries one stream at most: with the results, the
+ * report or the picture there, the trace is off unless --trace names a
+ * file.  Of two outputs named "-", the option given later is refused,
+ * or the option beside a RESULTS of -.
+ */
+static void
+one_on_stdout(request &q)
+{
+	const char *out[side_count] = {q.trace_given ? q.trace : nullptr, q.report, q.plot};
+	bool results = q.operands == 2 && strcmp(q.operand[1], "-") == 0;
+	int last = -1, before = -1;
+
+	for (int i = 0; i < side_count; i++) {
+		if (out[i] == nullptr || strcmp(out[i], "-") != 0)
+			continue;
+		if (last == -1 || q.at[i] > q.at[last]) {
+			before = last;
+			last = i;
+		} else if (before == -1 || q.at[i] > q.at[before])
+			before = i;
+	}
+	if (last != -1 && results)
+		refuse(q, q.named[last], "and a RESULTS of - would mix on standard output");
+	else if (before != -1) {
+		refuse(q, q.named[last], nullptr);
+		q.mixes = q.named[before];
+	} else if ((results || last != -1) && !q.trace_given)
+		q.trace = nullptr;
+}
+
+/*
  * Reads the arguments: options anywhere before "--", then at most two
- * operands.  Of --help and --version, the first decides, once every
- * argument is taken.  Standard output carries one stream at most: the
- * results or the trace, never both, so with a RESULTS of - the trace is
- * off unless --trace names a file.
+ * operands, neither empty.  Of --help and --version, the first decides,
+ * once every argument is taken.
  */
 static void
 decide(int argc, char *argv[], request &q)
@@ -145,7 +186,7 @@ decide(int argc, char *argv[], request &q)
 		if (options && strcmp(a, "--") == 0)
 			options = false;
 		else if (options && a[0] == '-' && a[1] != '\0') {
-			if (!take_option(q, a))
+			if (!take_option(q, a, i))
 				return;
 		} else if (options && help_switch != nullptr && strcmp(a, help_switch) == 0) {
 			if (q.act == act_run)
@@ -153,28 +194,30 @@ decide(int argc, char *argv[], request &q)
 		} else if (q.operands == 2) {
 			refuse(q, a, nullptr);
 			return;
+		} else if (*a == '\0') {
+			refuse(q, a, "names no file");
+			return;
 		} else
 			q.operand[q.operands++] = a;
 	}
 	if (q.plot_cases != nullptr && q.plot == nullptr)
 		refuse(q, q.plot_cases, "needs --plot");
-	else if (q.operands == 2 && strcmp(q.operand[1], "-") == 0 && q.trace != nullptr) {
-		if (!q.trace_given)
-			q.trace = nullptr;
-		else if (strcmp(q.trace, "-") == 0)
-			refuse(q, "--trace=-", "and a RESULTS of - would mix on standard output");
-	}
+	else
+		one_on_stdout(q);
 }
 
 /* Prints the help or the version, or refuses an argument. */
 static int
 answer(const request &q)
 {
-	char b[quote_max];
+	char b[quote_max], m[quote_max];
 	diag d;
 
 	if (q.act == act_refuse) {
-		if (q.why == nullptr)
+		if (q.mixes != nullptr)
+			warnmsg(d, "%s and %s would mix on standard output",
+			    quoted(b, q.bad, strlen(q.bad)), quoted(m, q.mixes, strlen(q.mixes)));
+		else if (q.why == nullptr)
 			warnmsg(d, "unexpected argument %s", quoted(b, q.bad, strlen(q.bad)));
 		else
 			warnmsg(d, "%s %s", quoted(b, q.bad, strlen(q.bad)), q.why);
@@ -198,7 +241,10 @@ answer(const request &q)
 	return status_ok;
 }
 
-/* The file of an operand, and whether it is the standard stream. */
+/*
+ * The file that an operand or an option names, and whether it is the
+ * standard stream.
+ */
 static const char *
 operand_name(const char *given, const char *dflt, const char *std, bool &is_std)
 {
@@ -216,8 +262,8 @@ run_of(const request &q, run_request &r)
 	r.cases_held = in_std ? stdin : nullptr;
 	r.results = operand_name(q.operand[1], outputFilename, "standard output", r.results_std);
 	r.trace = q.trace;
-	r.report = q.report;
-	r.plot = q.plot;
+	r.report = operand_name(q.report, nullptr, "standard output", r.report_std);
+	r.plot = operand_name(q.plot, nullptr, "standard output", r.plot_std);
 	r.plot_cases = q.chosen;
 	r.n_plot_cases = q.nchosen;
 }

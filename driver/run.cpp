@@ -32,22 +32,29 @@ static const char *const is_earlier[1 + side_count] = {
 
 /*
  * The output files of a run, the result file first: the name as given,
- * the descriptor, and whether it is standard output, which the run
- * neither opens nor truncates.
+ * the descriptor, whether it is standard output, which the run neither
+ * opens nor truncates, and whether the run made it.
  */
 struct output_set {
 	const char *name[1 + side_count];
 	const char *is[1 + side_count];	/* what a later one that is it is refused as */
 	int fd[1 + side_count];
 	bool on_stdout[1 + side_count];
+	bool made[1 + side_count];
 	int n;
 };
 
+/*
+ * Closes the outputs of a refused run, and removes each that it made:
+ * the run leaves the file system as it found it.
+ */
 static void
-close_outputs(output_set &o)
+drop_outputs(output_set &o)
 {
 	for (int i = 0; i < o.n; i++)
-		if (!o.on_stdout[i])
+		if (o.made[i])
+			discard_made(o.fd[i], o.name[i]);
+		else if (!o.on_stdout[i])
 			close_fd(o.fd[i]);
 	o.n = 0;
 }
@@ -87,12 +94,13 @@ open_output(const run_request &q, output_set &o, int i, int in, bool &failed)
 	int fd, k;
 
 	failed = false;
+	o.made[i] = false;
 	/* Standard output is not the case file: the run refused that first. */
 	if (o.on_stdout[i]) {
 		o.fd[i] = q.std_out;
 		return nullptr;
 	}
-	if ((fd = open_alone(o.name[i], busy)) == -1) {
+	if ((fd = open_alone(o.name[i], busy, o.made[i])) == -1) {
 		failed = true;
 		if (busy) {
 			why = "in use by another process";
@@ -131,6 +139,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
     int (&fd)[1 + side_count], const char *&bad, const char *&why)
 {
 	const char *side[side_count] = {q.trace, q.report, q.plot};
+	const bool std_side[side_count] = {false, q.report_std, q.plot_std};
 	output_set o = output_set();
 	unsigned held;
 	int e, k[1 + side_count];
@@ -149,7 +158,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
 		if (side[i] != nullptr) {
 			o.name[o.n] = side[i];
 			o.is[o.n] = is_earlier[1 + i];
-			o.on_stdout[o.n] = false;
+			o.on_stdout[o.n] = std_side[i];
 			k[o.n++] = i;
 		}
 	}
@@ -159,7 +168,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
 			e = errno;
 			bad = o.name[i];
 			o.n = failed ? i : i + 1;
-			close_outputs(o);
+			drop_outputs(o);
 			errno = e;
 			return false;
 		}
@@ -170,7 +179,7 @@ open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
 	e = errno;
 	release_stops(held);
 	if (!ok) {
-		close_outputs(o);
+		drop_outputs(o);
 		errno = e;
 		return false;
 	}
@@ -190,7 +199,7 @@ static plot picture;
  * trace, which follows it; the report, which starts with its header; and
  * the picture.  Messages follow the stream on standard output (the trace
  * in a file too), so that in a combined log each comes after the lines
- * written before it.
+ * written before it; the picture is written there only at the end.
  */
 static void
 start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_count])
@@ -203,8 +212,11 @@ start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_cou
 		trace_start(f.trace, trace_file, q.std_out, "standard output", false);
 	f.msg.follows = f.trace.out != nullptr ? f.trace.out : q.results_std ? f.out : nullptr;
 	if (fd[1 + side_report] != -1) {
-		out_init(report_file, fd[1 + side_report], true);
+		out_init(report_file, fd[1 + side_report], !q.report_std);
 		f.report = &report_file;
+		f.reportname = q.report;
+		if (q.report_std)
+			f.msg.follows = f.report;
 		report_header(report_file);
 	}
 	if (fd[1 + side_plot] != -1) {
@@ -214,11 +226,12 @@ start_streams(const run_request &q, batch_files &f, const int (&fd)[1 + side_cou
 }
 
 /*
- * Writes the picture to fd, which it closes; returns 0, or -1 with errno
- * set, with a regular file cut back to nothing.
+ * Writes the picture to fd, which it closes when it is the run's own;
+ * returns 0, or -1 with errno set, with a regular file of its own cut
+ * back to nothing.
  */
 static int
-write_picture(const plot &p, int fd)
+write_picture(const plot &p, int fd, bool own)
 {
 	out_file &o = picture_file;
 	struct stat st;
@@ -226,9 +239,9 @@ write_picture(const plot &p, int fd)
 
 	/* Not cut back to its whole lines: a picture is whole or nothing. */
 	out_init(o, fd, false);
-	if (plot_write(p, o) != 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+	if (plot_write(p, o) != 0 && own && fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
 		cut_back(fd, 0);
-	if ((e = out_close(o)) == 0)
+	if ((e = own ? out_close(o) : o.errnum) == 0)
 		return 0;
 	errno = e;
 	return -1;
@@ -248,16 +261,21 @@ end_streams(const run_request &q, batch_files &f, int fd, int status)
 	if (f.msg.follows == f.out)
 		f.msg.follows = nullptr;
 	if (f.pic != nullptr) {
-		if (write_picture(*f.pic, fd) != 0) {
+		if (write_picture(*f.pic, fd, !q.plot_std) != 0) {
 			warn_errno(f.msg, q.plot, errno);
 			status = status_io_error;
 		}
 		f.pic = nullptr;
 	}
-	if (f.report != nullptr) {
-		out_close(*f.report);
-		if (f.report->errnum != 0) {
-			warn_write(f.msg, q.report, *f.report);
+	/* A report that failed in the batch has said so there. */
+	if (q.report != nullptr) {
+		if (q.report_std)
+			out_flush(report_file);
+		else
+			out_close(report_file);
+		if (report_file.errnum != 0) {
+			if (f.report != nullptr)
+				warn_write(f.msg, q.report, report_file);
 			status = status_io_error;
 		}
 		f.report = nullptr;
@@ -276,7 +294,7 @@ refused_outputs(const batch_files &f, const volatile sig_atomic_t *stop, const c
     const char *why)
 {
 	if (why != nullptr)
-		warnmsg(f.msg, "%s: %s", bad, why);
+		warn_name(f.msg, bad, "%s", why);
 	else if (!*stop)
 		warn_errno(f.msg, bad, errno);
 	else
@@ -305,7 +323,7 @@ run_files(const run_request &q, batch_files &f, const volatile sig_atomic_t *sto
 		return status_io_error;
 	}
 	if ((why = shared_with_std(q, fileno(in))) != nullptr) {
-		warnmsg(f.msg, "%s: %s", q.cases, why);
+		warn_name(f.msg, q.cases, "%s", why);
 		status = status_io_error;
 	} else switch (reader_start(reader, in, stop)) {
 	case read_fault:

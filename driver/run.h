@@ -25,7 +25,9 @@ struct run_request {
 	bool results_std = false;	/* the results go to standard output */
 	const char *trace = nullptr;	/* its file, "-" for standard output, or null */
 	const char *report = nullptr;	/* the report's file, or null */
+	bool report_std = false;	/* the report goes to standard output */
 	const char *plot = nullptr;	/* the picture's file, or null */
+	bool plot_std = false;		/* the picture goes to standard output */
 	const int32_t *plot_cases = nullptr;	/* the cases it shows, or the first */
 	int n_plot_cases = 0;
 	int std_out = 1;
@@ -41,7 +43,8 @@ enum { side_trace, side_report, side_plot, side_count };
  * no other stream of the run (in is the case file's descriptor) and no
  * stop was asked for; fd[0] is the result file's descriptor, and
  * fd[1 + side] each side file's, or -1.  False, with every file it
- * opened closed and none truncated, with bad set to the name of the file
+ * opened closed, each it made removed again, and none truncated, with
+ * bad set to the name of the file
  * refused and why set, or with errno set when why is null (a stop, too).
  */
 bool open_outputs(const run_request &q, int in, const volatile sig_atomic_t *stop,
@@ -57,7 +60,10 @@ bool open_outputs(const run_request &q, int in, const volatile sig_atomic_t *sto
  * hard or a symbolic link, nor standard output or error, nor one opened
  * before it) and no stop was asked for; a file that is not regular (a
  * FIFO, /dev/full) is not truncated.  The picture is written at the
- * end, whole, or cut back to nothing after a failed write.  No file is
+ * end, whole, or a file of its own cut back to nothing after a failed
+ * write.  An output on standard output is written there, and neither
+ * cut back nor closed.  A run refused before it writes removes each file
+ * that it made.  No file is
  * touched unless the case file opens and reads, and no stop was asked
  * for.  Only the first I/O error on the files is reported.  An open or
  * a read that a stop broke off is not reported: the stop is.

@@ -7,8 +7,60 @@
 
 #include "mingw_stdio.h"
 
-void
-vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list ap)
+/*
+ * c as a quoted text holds it, at p: itself, or escaped; returns the
+ * end.
+ */
+static char *
+quote_byte(char *p, unsigned char c)
+{
+	static const char hex[] = "0123456789abcdef";
+
+	if (c == '"' || c == '\\') {
+		*p++ = '\\';
+		*p++ = static_cast<char>(c);
+	} else if (c >= 0x20 && c < 0x7f)
+		*p++ = static_cast<char>(c);
+	else {
+		*p++ = '\\';
+		*p++ = 'x';
+		*p++ = hex[c >> 4];
+		*p++ = hex[c & 15];
+	}
+	return p;
+}
+
+/*
+ * The name of a file on fp: as given, or, when it holds a control byte
+ * (below 0x20, or DEL), which would end the line or start an escape
+ * sequence on a terminal, quoted as a token is, whole.
+ */
+static void
+put_name(FILE *fp, const char *name)
+{
+	char b[4];
+	const char *s;
+
+	for (s = name; *s != '\0'; s++)
+		if (static_cast<unsigned char>(*s) < 0x20 || *s == 0x7f)
+			break;
+	if (*s == '\0') {
+		fputs(name, fp);
+		return;
+	}
+	fputc('"', fp);
+	for (s = name; *s != '\0'; s++)
+		fwrite(b, 1, static_cast<size_t>(quote_byte(b, static_cast<unsigned char>(*s)) - b), fp);
+	fputc('"', fp);
+}
+
+/*
+ * A message, after "name:line: " when line is not 0, else after "name: "
+ * when name is not null.
+ */
+PRINTF_LIKE(4, 0)
+static void
+vwarn_about(const diag &d, const char *name, uint64_t line, const char *fmt, va_list ap)
 {
 	char num[21];
 
@@ -17,12 +69,22 @@ vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list a
 		out_flush(*d.follows);
 	progress_erase(d);
 	fputs("cos_series: ", d.err);
-	if (line != 0) {
-		*put_decimal(num, line) = '\0';
-		fprintf(d.err, "%s:%s: ", file, num);
+	if (name != nullptr) {
+		put_name(d.err, name);
+		if (line != 0) {
+			*put_decimal(num, line) = '\0';
+			fprintf(d.err, ":%s", num);
+		}
+		fputs(": ", d.err);
 	}
 	vfprintf(d.err, fmt, ap);
 	fputc('\n', d.err);
+}
+
+void
+vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list ap)
+{
+	vwarn_about(d, line != 0 ? file : nullptr, line, fmt, ap);
 }
 
 void
@@ -31,21 +93,31 @@ warnmsg(const diag &d, const char *fmt, ...)
 	va_list ap;
 
 	va_start(ap, fmt);
-	vwarn(d, nullptr, 0, fmt, ap);
+	vwarn_about(d, nullptr, 0, fmt, ap);
+	va_end(ap);
+}
+
+void
+warn_name(const diag &d, const char *name, const char *fmt, ...)
+{
+	va_list ap;
+
+	va_start(ap, fmt);
+	vwarn_about(d, name, 0, fmt, ap);
 	va_end(ap);
 }
 
 void
 warn_errno(const diag &d, const char *name, int errnum)
 {
-	warnmsg(d, "%s: %s", name, strerror(errnum));
+	warn_name(d, name, "%s", strerror(errnum));
 }
 
 void
 warn_write(const diag &d, const char *name, const out_file &o)
 {
 	if (o.cut_back)
-		warnmsg(d, "%s: %s (after case %d)", name, strerror(o.errnum),
+		warn_name(d, name, "%s (after case %d)", strerror(o.errnum),
 		    static_cast<int>(o.kept_tag));
 	else
 		warn_errno(d, name, o.errnum);
@@ -115,25 +187,12 @@ progress_erase(const diag &d)
 const char *
 quoted(char (&buf)[quote_max], const char *s, size_t n)
 {
-	static const char hex[] = "0123456789abcdef";
 	size_t m = n < 40 ? n : 40;
 	char *p = buf;
 
 	*p++ = '"';
-	for (size_t i = 0; i < m; i++) {
-		unsigned char c = static_cast<unsigned char>(s[i]);
-		if (c == '"' || c == '\\') {
-			*p++ = '\\';
-			*p++ = static_cast<char>(c);
-		} else if (c >= 0x20 && c < 0x7f)
-			*p++ = static_cast<char>(c);
-		else {
-			*p++ = '\\';
-			*p++ = 'x';
-			*p++ = hex[c >> 4];
-			*p++ = hex[c & 15];
-		}
-	}
+	for (size_t i = 0; i < m; i++)
+		p = quote_byte(p, static_cast<unsigned char>(s[i]));
 	*p++ = '"';
 	if (n > m) {
 		memcpy(p, "...", 3);

@@ -2,7 +2,8 @@
  * The program's messages on standard error, in the C tools' form:
  * "cos_series: ", then "file:line: " for a message about the case file's
  * contents, then the message.  Texts from outside (a token, an argument)
- * are quoted so that they are safe on a terminal.
+ * are quoted so that they are safe on a terminal, and so is the name of
+ * a file that holds a control byte.
  */
 #ifndef DIAG_H
 #define DIAG_H
@@ -47,6 +48,9 @@ PRINTF_LIKE(4, 0)
 void vwarn(const diag &d, const char *file, uint64_t line, const char *fmt, va_list ap);
 PRINTF_LIKE(2, 3)
 void warnmsg(const diag &d, const char *fmt, ...);
+/* "name: ", the name of a file, and the message. */
+PRINTF_LIKE(3, 4)
+void warn_name(const diag &d, const char *name, const char *fmt, ...);
 /* "name: " and the text of errnum, as strerror gives it. */
 void warn_errno(const diag &d, const char *name, int errnum);
 /*

@@ -36,9 +36,17 @@ bool same_file(int a, int b);
  * run alone: a lock on POSIX; on Windows a share mode that denies other
  * writers and a lock on one byte far past any data.  A character device
  * is not locked.  Returns the descriptor, or -1 with errno set, or with
- * busy set when another process holds it.
+ * busy set when another process holds it; made says whether this open
+ * made the file, which was not there before.
  */
-int open_alone(const char *name, bool &busy);
+int open_alone(const char *name, bool &busy, bool &made);
+
+/*
+ * Closes fd, a file that open_alone made as name, and removes it while
+ * name is still that file (the same device and inode, volume and file
+ * index): a file that another has put in its place stays.
+ */
+void discard_made(int fd, const char *name);
 
 /*
  * The cause of the open of name that just failed, as an errno value:

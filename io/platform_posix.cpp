@@ -35,29 +35,50 @@ same_file(int a, int b)
 }
 
 /*
- * The lock covers the whole file and more, so that a byte-range lock of
- * another's anywhere in it (a Windows run's, through Wine) meets it.
- * It is held until the descriptor is closed.
+ * The file is made only where none is (O_EXCL), so that the run knows
+ * which it made.  One that is there, a link among them, is opened as it
+ * is; a link to nothing makes its target, as an open that may create
+ * does.  The lock covers the whole file and more, so that a byte-range
+ * lock of another's anywhere in it (a Windows run's, through Wine) meets
+ * it.  It is held until the descriptor is closed.
  */
 int
-open_alone(const char *name, bool &busy)
+open_alone(const char *name, bool &busy, bool &made)
 {
 	struct flock lk;
 	struct stat st;
-	int fd = open(name, O_WRONLY | O_CREAT, 0666);
+	int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
 
 	busy = false;
+	made = fd != -1;
+	if (fd == -1 && errno == EEXIST && (fd = open(name, O_WRONLY)) == -1 && errno == ENOENT)
+		fd = open(name, O_WRONLY | O_CREAT, 0666);
 	if (fd == -1 || (fstat(fd, &st) == 0 && S_ISCHR(st.st_mode)))
 		return fd;
 	memset(&lk, 0, sizeof lk);
 	lk.l_type = F_WRLCK;
 	lk.l_whence = SEEK_SET;
 	if (fcntl(fd, F_SETLK, &lk) == -1 && (errno == EACCES || errno == EAGAIN)) {
-		close(fd);
+		if (made)
+			discard_made(fd, name);
+		else
+			close(fd);
 		busy = true;
 		return -1;
 	}
 	return fd;
+}
+
+/* Removed while the lock is held, by the name, if the name is not another's now. */
+void
+discard_made(int fd, const char *name)
+{
+	struct stat a, b;
+
+	if (fstat(fd, &a) == 0 && lstat(name, &b) == 0 && a.st_dev == b.st_dev &&
+	    a.st_ino == b.st_ino)
+		unlink(name);
+	close(fd);
 }
 
 int

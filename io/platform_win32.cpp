@@ -154,10 +154,9 @@ struct file_id {
  * gives the file index by another call.
  */
 static bool
-id_of(int fd, file_id &id)
+id_of_handle(HANDLE h, file_id &id)
 {
 	const info_ex get_ex = get_info_ex();
-	HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 	BY_HANDLE_FILE_INFORMATION bi;
 	FILE_BASIC_INFO b;
 	FILE_ID_INFO fi;
@@ -183,17 +182,29 @@ id_of(int fd, file_id &id)
 	return true;
 }
 
-bool
-same_file(int a, int b)
+static bool
+id_of(int fd, file_id &id)
 {
-	file_id x{}, y{};
+	return id_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), id);
+}
 
-	if (!id_of(a, x) || !id_of(b, y) || x.idx != y.idx)
+static bool
+same_id(const file_id &x, const file_id &y)
+{
+	if (x.idx != y.idx)
 		return false;
 	if (x.vol_known && y.vol_known)
 		return x.vol == y.vol;
 	return x.times_known && y.times_known && x.changed == y.changed &&
 	    x.created == y.created;
+}
+
+bool
+same_file(int a, int b)
+{
+	file_id x{}, y{};
+
+	return id_of(a, x) && id_of(b, y) && same_id(x, y);
 }
 
 /*
@@ -216,15 +227,27 @@ far_byte(HANDLE h, bool lock)
 	return UnlockFileEx(h, 0, 1, 0, &at);
 }
 
-/* Another's lock is refused; a file that takes no locks is written as it is. */
+/*
+ * The file is made only where none is, by the system's call with the
+ * share mode of _SH_DENYWR, so that the run knows which it made; one
+ * that is there is opened by the runtime, as it is.  Another's lock is
+ * refused; a file that takes no locks is written as it is.
+ */
 int
-open_alone(const char *name, bool &busy)
+open_alone(const char *name, bool &busy, bool &made)
 {
-	int fd = _sopen(name, _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYWR,
-	    _S_IREAD | _S_IWRITE);
-	HANDLE h;
+	HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+	    FILE_ATTRIBUTE_NORMAL, nullptr);
+	int fd = -1;
 
 	busy = false;
+	made = false;
+	if (h != INVALID_HANDLE_VALUE &&
+	    !(made = (fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0)) != -1))
+		CloseHandle(h);
+	if (fd == -1)
+		fd = _sopen(name, _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYWR,
+		    _S_IREAD | _S_IWRITE);
 	if (fd == -1) {
 		busy = _doserrno == ERROR_SHARING_VIOLATION;
 		errno = open_errno(name);
@@ -233,11 +256,49 @@ open_alone(const char *name, bool &busy)
 	h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 	if (GetFileType(h) == FILE_TYPE_DISK && !far_byte(h, true) &&
 	    GetLastError() == ERROR_LOCK_VIOLATION) {
-		_close(fd);
+		if (made)
+			discard_made(fd, name);
+		else
+			_close(fd);
 		busy = true;
 		return -1;
 	}
 	return fd;
+}
+
+/*
+ * The run's handle shares no deletion, so that no reader needs to: it is
+ * closed first, and the file that the name then opens, not following a
+ * link, is marked to go at its handle's close if it is the one made
+ * (Vista on; on XP it is removed by its name, while that handle holds
+ * it).
+ */
+void
+discard_made(int fd, const char *name)
+{
+	typedef BOOL(WINAPI * set_info)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+	static const set_info set = kernel32<set_info>("SetFileInformationByHandle");
+	file_id was{}, now{};
+	bool known = id_of(fd, was);
+	FILE_DISPOSITION_INFO gone;
+	HANDLE h;
+
+	close_fd(fd);
+	if (!known)
+		return;
+	h = CreateFileA(name, DELETE | FILE_READ_ATTRIBUTES,
+	    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+	    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+	if (h == INVALID_HANDLE_VALUE)
+		return;
+	if (id_of_handle(h, now) && same_id(was, now)) {
+		gone.DeleteFile = TRUE;
+		if (set != nullptr)
+			set(h, FileDispositionInfo, &gone, sizeof gone);
+		else
+			DeleteFileA(name);
+	}
+	CloseHandle(h);
 }
 
 int

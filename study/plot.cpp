@@ -376,7 +376,7 @@ plot_write(const plot &p, out_file &o)
 	svg_at(w, "width", width);
 	svg_at(w, "height", height);
 	svg_attr(w, "viewBox", box.s);
-	svg_put(w, " font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" font-size=\"15\">\n"
+	svg_put(w, " font-family=\"sans-serif\" font-size=\"15\">\n"
 	    "<title>Convergence of the cosine series</title>\n");
 	svg_put(w, "<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n");
 	svg_put(w, "<text class=\"title\" x=\"24\" y=\"36\" font-size=\"22\" font-weight=\"bold\">"

@@ -171,8 +171,9 @@ svg_segment(svg &w, double x1, double y1, double x2, double y2, const char *styl
 }
 
 /*
- * The width of t in em, a little above DejaVu Sans's (Verdana's is
- * wider still in its letters, but those lines have room): capitals 0.72,
+ * The width of t in em, a little above DejaVu Sans's, the widest of the
+ * fonts that a reader's own sans-serif usually is (Liberation Sans,
+ * Arial and Helvetica are narrower): capitals 0.72,
  * small letters 0.62, but m and w 0.98 and the narrow i, j, l, f, t and r
  * 0.41, the space, the stops, the quote, the bar and the brackets 0.4,
  * digits and any other character 0.64, one of several UTF-8 bytes once.

@@ -9,11 +9,14 @@
 #   stdout, stderr        the expected standard output and error (absent: empty)
 #   status                the expected exit status
 #   args                  the program's arguments, one per line (absent: none);
-#                         @RUN@ stands for the run folder's absolute path
+#                         @RUN@ stands for the run folder's absolute path,
+#                         @LF@ for a line feed
 #   stdin                 the program's standard input (absent: the null device)
 #   given/                files put in the run folder before the run (other
 #                         names, names with spaces); each keeps its bytes,
 #                         unless made/ holds what it becomes
+#   unmade                names of files, one per line, that the run folder
+#                         must not hold after the run
 #   made/                 files the run folder must hold after the run, by
 #                         name; a .csv is compared byte for byte on every
 #                         platform (its rows end in CR LF everywhere), the
@@ -30,8 +33,13 @@
 #                           stdout-is-null       standard output is /dev/null
 #                           stdout-is-file       standard output is the file
 #                                                stdout.dat in the run folder
+#                           stdout-exact         standard output is compared
+#                                                byte for byte on every platform,
+#                                                as a .csv in made/ is
 #                           stdin-closed, stdout-closed, stderr-closed
 #                                                the program starts with that descriptor closed
+#                           stderr-to-stdout     standard error is standard output,
+#                                                one combined log in stdout
 #   NAME.windows          replaces NAME on Windows (args too)
 #   absent.windows        names of expected files that do not exist on Windows
 #   skip.windows          the reason the case has no meaning on Windows
@@ -160,8 +168,9 @@ if("output-is-input-hardlink" IN_LIST setup)
   file(CREATE_LINK "${run}/cos_input.dat" "${run}/cos_output.dat")
 endif()
 
-# Closed descriptors: the shell closes them and then becomes the program,
-# under the emulator where there is one.
+# Closed descriptors, and standard error on standard output: the shell
+# sets them and then becomes the program, under the emulator where there
+# is one.
 set(args "")
 expected_path(args args_path)
 if(args_path)
@@ -177,6 +186,7 @@ set(given_args "${args}")
 set(args "")
 foreach(arg IN LISTS given_args)
   string(REPLACE "@RUN@" "${run_path}" arg "${arg}")
+  string(REPLACE "@LF@" "\n" arg "${arg}")
   list(APPEND args "${arg}")
 endforeach()
 set(command ${EMULATOR} "${PROGRAM}" ${args})
@@ -188,6 +198,9 @@ foreach(fd RANGE 2)
     string(APPEND closing " ${fd}>&-")
   endif()
 endforeach()
+if("stderr-to-stdout" IN_LIST setup)
+  string(APPEND closing " 2>&1")
+endif()
 if(closing)
   set(command sh -c "exec \"$@\"${closing}" sh ${command})
 endif()
@@ -220,7 +233,11 @@ if(NOT want_status STREQUAL got_status)
   math(EXPR failures "${failures} + 1")
 endif()
 if(NOT setup MATCHES "stdout-is-(full|null)|stdout-closed")
-  compare("standard output" stdout "${stdout}")
+  set(exact "")
+  if("stdout-exact" IN_LIST setup)
+    set(exact EXACT)
+  endif()
+  compare("standard output" stdout "${stdout}" ${exact})
 endif()
 compare("standard error" stderr "${WORK_DIR}/stderr")
 
@@ -279,6 +296,15 @@ foreach(name IN LISTS made)
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
+if(EXISTS "${CASE_DIR}/unmade")
+  file(STRINGS "${CASE_DIR}/unmade" unmade)
+  foreach(name IN LISTS unmade)
+    if(EXISTS "${run}/${name}")
+      message("${name} exists, and should not")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endif()
 file(GLOB_RECURSE given RELATIVE "${CASE_DIR}/given" "${CASE_DIR}/given/*")
 foreach(name IN LISTS given)
   if(NOT name IN_LIST made)

@@ -36,6 +36,19 @@
 #   study     cases piped in and results piped out (- - in a pipeline); a
 #             SIGINT while the program waits for input leaves the report
 #             its header and the whole rows of the cases done
+#   refusals  a run refused for a file that is in use by another process,
+#             or that it may not make (as another user, where the check
+#             runs as root), removes the files it made, and leaves those
+#             that were there
+#   std-outputs  the report and the picture on standard output (- as their
+#             FILE) are the bytes they are in a file, in a pipe too, and
+#             messages follow the report's rows there
+#   arguments an empty operand, which a case folder's args cannot hold, is
+#             refused as an empty FILE is
+#   faults    faults that strace injects (skipped, status 77, where it is
+#             missing or cannot trace): a close that fails after every
+#             byte is written, on each file of a run; a help on a terminal
+#             whose first write fails, which only the stream's error tells
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
 # Under Wine, standard error and the files are compared without the CRs of
@@ -46,6 +59,7 @@
 set -euo pipefail
 check=$1
 prog=$(realpath "$2")
+cases=$(cd "$(dirname "$0")/cases" && pwd)
 wine=${3:-}
 # The program, under Wine for the Windows build; a stop ends it by the
 # signal there, and by the runtime's status 3 for Ctrl-C under Wine.
@@ -207,6 +221,23 @@ pair() {
   expect "$what: first run: standard error" "" "$(text err-a)"
   lines 3 "$end" > want
   cmp -s want a/cos_output.dat || { echo "$what: the first run's result file is not its 3 whole lines:"; od -c a/cos_output.dat | head -n 8; failures=$((failures + 1)); }
+}
+
+# hold_lock FILE: a lock from a script on FILE, as fcntl(2) or lockf(3)
+# takes it: the whole file, held by the process pid until fd 3 closes.
+# perl comes with every Debian; the struct flock is x86-64 Linux's.
+hold_lock() {
+  mkfifo hold
+  perl -MFcntl -e '
+    open(my $f, "+<", $ARGV[0]) or die "$ARGV[0]: $!\n";
+    my $lk = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0);
+    fcntl($f, F_SETLK, $lk) or die "lock: $!\n";
+    $| = 1;
+    print "locked\n";
+    <STDIN>;' "$1" < hold > held &
+  pid=$!
+  exec 3> hold
+  await "lock holder: the lock" "$pid" test -s held
 }
 
 # endless: a case file that announces 2^31 - 1 cases, "1 0 0" and "1 1 0"
@@ -624,21 +655,9 @@ cross-lock)
   pair "Windows, then Windows under another prefix" '\r\n' "${cmd[@]}" -- env WINEPREFIX="$second" "${cmd[@]}"
   ;;
 other-lock)
-  # A lock from a script, as fcntl(2) or lockf(3) takes it: the whole file.
-  # perl comes with every Debian; the struct flock is x86-64 Linux's.
   printf '1\n1 0 0\n' > cos_input.dat
   printf 'old results\n' > cos_output.dat
-  mkfifo hold
-  perl -MFcntl -e '
-    open(my $f, "+<", $ARGV[0]) or die "$ARGV[0]: $!\n";
-    my $lk = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0);
-    fcntl($f, F_SETLK, $lk) or die "lock: $!\n";
-    $| = 1;
-    print "locked\n";
-    <STDIN>;' cos_output.dat < hold > held &
-  pid=$!
-  exec 3> hold
-  await "lock holder: the lock" "$pid" test -s held
+  hold_lock cos_output.dat
   expect "lock holder" locked "$(cat held)"
   run "${cmd[@]}" 2> err
   expect "locked file: exit status" 2 "$status"
@@ -1005,6 +1024,114 @@ progress-slow)
     failures=$((failures + 1))
   fi
   expect "slow result file: trace" "" "$(cat trace)"
+  ;;
+refusals)
+  printf '1\n1 0 0\n' > c.dat
+  printf 'old results\n' > old.out
+  # unmade WHAT NAME...: none of the files is there.
+  unmade() {
+    local what=$1 name
+    shift
+    for name in "$@"; do
+      [ ! -e "$name" ] || { echo "$what: $name was left"; failures=$((failures + 1)); }
+    done
+  }
+  printf 'held\n' > held.dat
+  hold_lock held.dat
+  run "${cmd[@]}" --no-trace --report=n.csv --plot=held.dat c.dat n.out 2> err
+  expect "a file in use: exit status" 2 "$status"
+  expect "a file in use: standard error" "cos_series: held.dat: in use by another process" "$(text err)"
+  unmade "a file in use" n.out n.csv
+  expect "a file in use: the file held" held "$(text held.dat)"
+  run "${cmd[@]}" --no-trace --report=n.csv --plot=held.dat c.dat old.out 2> err
+  expect "a file in use beside an old result file: exit status" 2 "$status"
+  unmade "a file in use beside an old result file" n.csv
+  expect "a file in use beside an old result file: the result file" "old results" "$(text old.out)"
+  exec 3>&-
+  run wait "$pid"
+
+  # A folder the run may not write in.  Root may write anywhere, so as
+  # root the run is another user's, in a folder that all may write.
+  [ -n "$wine" ] && exit "$failures"
+  as=()
+  if [ "$(id -u)" = 0 ]; then
+    command -v setpriv > /dev/null || { echo "refusals: skipped in part: setpriv is missing, and root may write anywhere"; exit "$failures"; }
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    chmod 777 .
+  fi
+  mkdir shut
+  chmod 555 shut
+  run "${as[@]}" "${cmd[@]}" --no-trace --report=n.csv --plot=shut/p.svg c.dat n.out 2> err
+  expect "a folder shut: exit status" 2 "$status"
+  expect "a folder shut: standard error" "cos_series: shut/p.svg: Permission denied" "$(text err)"
+  unmade "a folder shut" n.out n.csv shut/p.svg
+  ;;
+std-outputs)
+  printf '3\n1 0 2\n7 1.5 3\n2 1 -1\n' > c.dat
+  run "${cmd[@]}" --report=r.csv --plot=p.svg c.dat a.out 2> /dev/null
+  expect "to files: exit status" 1 "$status"
+  run bash -c '"$@" --report=- c.dat b.out 2> /dev/null | cat > piped.csv' sh "${cmd[@]}"
+  cmp -s r.csv piped.csv || { echo "--report=- in a pipe: not the bytes of the report in a file"; failures=$((failures + 1)); }
+  run "${cmd[@]}" --plot=- c.dat c.out > got.svg 2> /dev/null
+  expect "--plot=-: exit status" 1 "$status"
+  cmp -s p.svg got.svg || { echo "--plot=-: not the bytes of the picture in a file"; failures=$((failures + 1)); }
+  cmp -s a.out b.out && cmp -s a.out c.out || { echo "the result files differ"; failures=$((failures + 1)); }
+  # The message about case 2 comes after the rows before it.
+  run "${cmd[@]}" --report=- c.dat d.out > log 2>&1
+  expect "--report=- in a combined log: exit status" 1 "$status"
+  expect "--report=- in a combined log" "case,type,x,parameter,terms,result,cos,error,wrapped
+1,1,0,2,4,1,1,0,no
+cos_series: c.dat:3: case 2: type: 7 is not 1 or 2
+2,7,1.5,3,,,,,
+3,2,1,-1,0,0,0.5403023058681398,-0.5403023058681398,no" "$(text log)"
+  ;;
+arguments)
+  printf '1\n1 0 0\n' > cos_input.dat
+  for at in results cases; do
+    ops=(cos_input.dat '')
+    [ "$at" = cases ] && ops=('' out.dat)
+    run "${cmd[@]}" "${ops[@]}" > out 2> err
+    expect "an empty $at operand: exit status" 64 "$status"
+    expect "an empty $at operand: standard error" 'cos_series: "" names no file
+usage: cos_series [OPTION]... [CASES [RESULTS]]' "$(text err)"
+    expect "an empty $at operand: standard output" "" "$(text out)"
+    [ ! -e cos_output.dat ] && [ ! -e out.dat ] || { echo "an empty $at operand: a result file was made"; failures=$((failures + 1)); }
+  done
+  ;;
+faults)
+  command -v strace > /dev/null || { echo "faults: skipped: strace is missing (.ci/provision installs it)"; exit 77; }
+  strace -o /dev/null true 2> /dev/null || { echo "faults: skipped: strace cannot trace here"; exit 77; }
+  [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
+  # LeakSanitizer, in the sanitizers' build, does not work under ptrace.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+  printf '2\n1 0.5 3\n2 1.0 0.01\n' > cos_input.dat
+  here=$(pwd -P)
+  # failed_close FILE WANT-ERR ARG...: the run with ARG..., whose close of
+  # FILE, once all its bytes are written, fails with EIO.  strace -P
+  # takes the calls on that file alone.
+  failed_close() {
+    local file=$1 want=$2
+    shift 2
+    rm -f cos_output.dat r.csv t.txt p.svg
+    run strace -o /dev/null -P "$here/$file" -e trace=close -e inject=close:error=EIO \
+      "${cmd[@]}" "$@" > out 2> err
+    expect "failed close of $file: exit status" 2 "$status"
+    expect "failed close of $file: standard error" "$want" "$(text err)"
+  }
+  failed_close p.svg "cos_series: p.svg: Input/output error" --plot=p.svg
+  failed_close cos_output.dat "cos_series: cos_output.dat: Input/output error"
+  # The report and the trace hold the lines of case 2, the last, whole.
+  failed_close r.csv "cos_series: r.csv: Input/output error (after case 2)" --report=r.csv
+  failed_close t.txt "cos_series: t.txt: Input/output error (after case 2)" --trace=t.txt
+
+  # The help on a terminal goes a line at a time: the first write, the
+  # usage line, fails, the rest is shown, and the last flush succeeds.
+  run "$PTY_RUN" -o tty strace -o /dev/null -e trace=write -e inject=write:error=EIO:when=1 \
+    "${cmd[@]}" --help
+  expect "help, its first write failed: exit status" 2 "$status"
+  expect "help, its first write failed: the terminal" \
+    "$(tail -n +2 "$cases/arg-help/stdout")"$'\n'"cos_series: standard output: Input/output error" \
+    "$(cat tty)"
   ;;
 *)
   echo "usage: $0 CHECK path/to/cos_series, or ctrl-c path/to/cos_series.exe wine" >&2

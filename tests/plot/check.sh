@@ -57,6 +57,8 @@ xml)
     expect "$f: links" 0 "$(count $f "//@*[local-name()='href']")"
     expect "$f: styles" 0 "$(count $f "//*[local-name()='style']")"
     expect "$f: the root" svg "$(xmllint --xpath "local-name(/*)" $f)"
+    expect "$f: the font" sans-serif "$(xmllint --xpath "string(/*/@font-family)" $f)"
+    expect "$f: other fonts" 0 "$(count $f "/*//*/@font-family")"
   done
   f=first.svg
   expect "$f: lines" 6 "$(count $f "$(of polyline line)")"

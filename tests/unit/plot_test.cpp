@@ -524,6 +524,53 @@ INSTANTIATE_TEST_SUITE_P(Coordinates, SvgFix, ::testing::Values(
     FixCase{"nan", __builtin_nan(""), "-1000000"}),
     CaseName());
 
+struct LabelCase {
+	const char *name;
+	double x;
+	int lo, hi;	// the decades labelled, each of them
+};
+
+void
+PrintTo(const LabelCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class ScaleLabels : public ::testing::TestWithParam<LabelCase> {};
+
+// The decades that hold the errors are labelled every 1, 2, 5, ... of
+// them, the least step that spans them in 10 steps or fewer: a span of
+// exactly 10 decades is labelled every decade, 11 labels from lo to hi.
+TEST_P(ScaleLabels, EveryDecadeOfASpanOfTen)
+{
+	const LabelCase &c = GetParam();
+	case_outcome b[] = {sample_sum(1, c.x, 3)};
+	std::vector<std::string> want;
+	for (int k = c.lo; k <= c.hi; k++)
+		want.push_back("10" + std::string(k < 0 ? "\xe2\x88\x92" : "") + std::to_string(k < 0 ? -k : k));
+	EXPECT_EQ(want, texts(picture(b, 1), "ytick"));
+}
+
+// The errors |cos_N(x, n) - cos x| of n = 0 to 16; the 18-term one is
+// infinite (x^34 / 0), and those of exactly 0 stand in their row.  The
+// greatest is at 2 terms, about x^4/4!; the scale ends at the decade
+// above it.  A unit of the last place of cos x, for these x, is 2^-53,
+// about 1.11e-16.
+// x = 1: the least is at 7 terms, 1/14! less 1/16!, 1.142e-11; from 8
+// terms on each wrapped divisor d, |d| < 2^31, adds 1/d, 4.7e-10 or
+// more, and the sums stay 9.3e-11 (at 16 terms) or more from cos 1; the
+// greatest, |1 - 1/2 - cos 1|, is 0.0403: decades -11 to -1.
+// x = 0.05: the greatest is 2.6e-7; the least other than 0 at 4 terms,
+// x^8/8! = 9.69e-16, 8.7 units, which rounds to 8 or 9 units, below
+// 10^-15 either way: decades -16 to -6.
+// x = 0.2: the greatest is 6.67e-5; the least at 5 terms, x^10/10! =
+// 2.82e-14, far above the units: decades -14 to -4.
+INSTANTIATE_TEST_SUITE_P(SpanOfTen, ScaleLabels, ::testing::Values(
+    LabelCase{"x_1", 1, -11, -1},
+    LabelCase{"x_0_05", 0.05, -16, -6},
+    LabelCase{"x_0_2", 0.2, -14, -4}),
+    CaseName());
+
 // The scale's decades are those of the errors' fewest digits, the same
 // on every build: the double nearest 10^-5 is in the decade of 10^-5,
 // the one below it in the decade below; 10 ends a scale at 10^1, the
