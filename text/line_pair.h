@@ -54,41 +54,11 @@ int put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_
  * The runs pay: callgrind, 200000 cases of bench/side_by_side.sh's
  * batches, 785 instructions a typical case and 2,430 a trace-heavy one
  * with them, 1,003 and 4,489 without, which takes 1.07 and 1.57 times
- * as long.
+ * as long.  A search puts its own pairs as it goes (pair_run, below);
+ * the runs serve the pairs after one that the short way did not take.
  */
 int put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int n,
     number_text *t, int *done);
-
-
-line_pair line_pair_of(const line_format &lf0, const line_format &lf1);
-
-/*
- * Two lines back to back in buf: put_line_keep(buf, size, *lp.lf0, v, t0),
- * and after it put_line(..., *lp.lf1, t1).  Returns the bytes of both,
- * or -1 when either cannot be made, or made whole in size; t0 is made
- * in any case.  The way of any values, state and platform: the short
- * way of a run of pairs is put_line_pairs'.
- */
-int put_line_pair(char *buf, size_t size, const line_pair &lp, double v, number_text *t0,
-    const number_text &t1);
-
-/*
- * The pairs of v[0], v[1], ... back to back in buf, each as
- * put_line_pair(..., v[j], t', t) puts it, t being the text of v[j - 1]
- * (t's own for j = 0) and t' then t: while n lasts, size has room for one
- * more at its longest with a text of at most 16 bytes, and the value is
- * its leaf writer's.  Returns their bytes, NUL not counted, with *done
- * of them; t holds the text of the last.  0 pairs on any platform or
- * state without that way, and for a pair of other formats than two of
- * 6 decimals: the caller then puts the next pair with put_line_pair.
- * The runs pay: callgrind, 200000 cases of bench/side_by_side.sh's
- * batches, 785 instructions a typical case and 2,430 a trace-heavy one
- * with them, 1,003 and 4,489 without, which takes 1.07 and 1.57 times
- * as long.
- */
-int put_line_pairs(char *buf, size_t size, const line_pair &lp, const double *v, int n,
-    number_text *t, int *done);
-
 
 /*
  * The lines that open a run of pairs: a line of no value, a line of one
