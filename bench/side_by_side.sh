@@ -12,6 +12,8 @@
 #   kind: typical (three type-1 cases to one short search; the default)
 #         mixed   (half type 1, half short searches)
 #         trace   (every case a full search, tolerance 1 or inf)
+#         or a case file, named by a path with a slash in it (one of
+#         bench/figures.sh's batches, say), whose count stands for cases
 #   out:  null (standard output to /dev/null; the default) or file (to a
 #         file beside the batch, written anew by each run)
 # Defaults: 200000 cases, 11 runs.
@@ -30,16 +32,22 @@ esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-awk -v n="$n" -v kind="$kind" 'BEGIN {
-  print n
-  for (i = 0; i < n; i++) {
-    x = (i % 200 - 100) / 25
-    if (kind == "trace") printf "2 %.2f %s\n", x, (i % 2 ? "inf" : "1")
-    else if (kind == "mixed" && i % 2) printf "2 %.2f %s\n", x, (i % 4 == 1 ? "1e-06" : "1")
-    else if (kind == "typical" && i % 4 == 3) printf "2 %.2f %s\n", x, (i % 8 == 3 ? "1e-06" : "1")
-    else printf "1 %.2f %d\n", x, i % 40
-  }
-}' > "$work/cos_input.dat"
+if [[ $kind == */* ]]; then
+  cp "$kind" "$work/cos_input.dat"
+  n=$(head -n 1 "$kind")
+  kind=$(basename "$kind")
+else
+  awk -v n="$n" -v kind="$kind" 'BEGIN {
+    print n
+    for (i = 0; i < n; i++) {
+      x = (i % 200 - 100) / 25
+      if (kind == "trace") printf "2 %.2f %s\n", x, (i % 2 ? "inf" : "1")
+      else if (kind == "mixed" && i % 2) printf "2 %.2f %s\n", x, (i % 4 == 1 ? "1e-06" : "1")
+      else if (kind == "typical" && i % 4 == 3) printf "2 %.2f %s\n", x, (i % 8 == 3 ? "1e-06" : "1")
+      else printf "1 %.2f %d\n", x, i % 40
+    }
+  }' > "$work/cos_input.dat"
+fi
 
 # run PROG: prints the seconds of one run.
 run() {

@@ -69,9 +69,9 @@ put_result_line(out_file &o, int32_t case_no, double x, double result)
 
 /*
  * The progress, when an update is due, where the batch may wait: before
- * each read of the case file and each write of the result file, which
- * come at least every 512 cases.  So the clock costs nothing a case, and
- * a batch whose input is slow shows its progress too.
+ * each read of the case file, which comes at least every 64 KiB of it,
+ * and each write of the result file.  So the clock costs nothing a case,
+ * and a batch whose input is slow shows its progress too.
  */
 static void
 show_while_waiting(const void *files)
@@ -146,6 +146,7 @@ run_batch(batch_files &f, case_reader &r)
 	text_begin_batch();
 	if (!read_count(in, count, status))
 		return status;
+	out_blocks(*f.out);
 	trace_follow(f.trace, *f.out);
 	progress_start(f.msg, count);
 	if (f.msg.prog != nullptr) {

@@ -7,6 +7,17 @@
 
 #include "platform.h"
 
+/* A pipe's or a socket's mode: a reader at the other end takes the bytes. */
+static bool
+paced_mode(unsigned m)
+{
+#ifdef S_ISSOCK
+	if (S_ISSOCK(m))
+		return true;
+#endif
+	return S_ISFIFO(m);
+}
+
 /*
  * Lines are written in binary, with the platform's line end added here,
  * so that the bytes counted are the bytes in the file.  Only a regular
@@ -19,11 +30,13 @@ void
 out_init(out_file &o, int fd, bool own)
 {
 	struct stat st;
+	bool known = fstat(fd, &st) == 0;
 
 	o.fd = fd;
 	set_binary(fd);
 	o.kept = file_offset(fd);
-	o.cut_back = own && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && o.kept >= 0;
+	o.cut_back = own && known && S_ISREG(st.st_mode) && o.kept >= 0;
+	o.paced = known && paced_mode(st.st_mode);
 	o.crlf = crlf_lines;
 	if (o.kept < 0)
 		o.kept = 0;
@@ -32,9 +45,17 @@ out_init(out_file &o, int fd, bool own)
 	o.leader = o.follower = nullptr;
 	o.before_wait = nullptr;
 	o.wait_arg = nullptr;
-	o.size = sizeof o.buf / 8;
-	o.max_recs = sizeof o.tag / sizeof o.tag[0];
+	o.size = out_plain;
+	o.max_recs = out_plain_recs;
 	o.len = o.nrecs = 0;
+}
+
+/* From now on o is a stream of many lines: 512 KiB, or 64 KiB on a pipe. */
+void
+out_blocks(out_file &o)
+{
+	o.size = o.paced ? size_t{out_pipe_block} : sizeof o.buf;
+	o.max_recs = sizeof o.tag / sizeof o.tag[0];
 }
 
 /* From now on follower is written only with leader, and after it. */
@@ -43,7 +64,7 @@ out_follow(out_file &follower, out_file &leader)
 {
 	follower.leader = &leader;
 	leader.follower = &follower;
-	follower.size = sizeof follower.buf;
+	out_blocks(follower);
 }
 
 static void write_lines(out_file &o, size_t n, size_t k);
@@ -134,22 +155,82 @@ keep(out_file &o, size_t n, size_t k, size_t done)
 	o.nrecs -= k;
 }
 
-/* Writes the first n bytes of the buffer, which are its first k records. */
+/*
+ * Writes buf[from, to) of o, carried on after a signal; returns where it
+ * got to, and err the error that stopped it, or 0.
+ */
+static size_t
+write_span(const out_file &o, size_t from, size_t to, int &err)
+{
+	err = 0;
+	while (from < to) {
+		long w = write_raw(o.fd, o.buf + from, to - from);
+		if (w > 0)
+			from += static_cast<size_t>(w);
+		else if (w == 0)
+			err = EIO;
+		else if (errno != EINTR)
+			err = write_errno(o.fd);
+		if (err != 0)
+			break;
+	}
+	return from;
+}
+
+/*
+ * The bytes of the n at buf that o's file holds after a failed write, of
+ * which the system said done: where the stream is cut back, its file's
+ * offset is o.kept before the write.
+ */
+static size_t
+bytes_in_file(const out_file &o, size_t done, size_t n)
+{
+	int64_t at = file_offset(o.fd) - o.kept;
+
+	return at > static_cast<int64_t>(done) && at <= static_cast<int64_t>(n) ?
+	    static_cast<size_t>(at) : done;
+}
+
+/* Where a piece of up to piece bytes from done ends, in n. */
+static size_t
+piece_end(size_t done, size_t n, size_t piece)
+{
+	return n - done > piece ? done + piece : n;
+}
+
+/*
+ * Writes the first n bytes of the buffer, which are its first k records.
+ * To a pipe or a socket, where there is a before_wait, they go in pieces
+ * of 8 KiB, the hook called before each, so that the progress shows
+ * while the reader is slow: one that takes a line each 2 ms
+ * (e2e.streams-progress-slow) waits some 0.5 s for a piece, and would
+ * wait for a whole write of 64 KiB, a pipe's capacity, with nothing
+ * shown.  To a fast reader they cost little: the typical batch's results
+ * through cat, the progress shown, 0.0185 s, against 0.0166 s in writes
+ * of 64 KiB.  msvcrt fails a write that a full disk cannot take whole:
+ * Wine's after writing what fits, Windows', as documented, writing none
+ * of it.  So where the stream is cut back, the rest after a failed write
+ * is tried again in pieces of 8 KiB, until one fails too, and the file
+ * keeps the lines that fit, as on POSIX.
+ */
 static void
 write_lines(out_file &o, size_t n, size_t k)
 {
-	size_t done = 0;
+	size_t done = 0, piece = o.paced && o.before_wait != nullptr ? size_t{out_piece} : n;
+	int err = o.errnum;
 
-	if (o.before_wait != nullptr)
-		o.before_wait(o.wait_arg);
-	while (o.errnum == 0 && done < n) {
-		long w = write_raw(o.fd, o.buf + done, n - done);
-		if (w > 0)
-			done += static_cast<size_t>(w);
-		else if (w == 0)
-			o.errnum = EIO;
-		else if (errno != EINTR)
-			o.errnum = write_errno(o.fd);
+	while (err == 0 && done < n) {
+		if (o.before_wait != nullptr)
+			o.before_wait(o.wait_arg);
+		done = write_span(o, done, piece_end(done, n, piece), err);
+	}
+	if (o.errnum == 0 && err != 0) {
+		o.errnum = err;
+		if (o.cut_back) {
+			done = bytes_in_file(o, done, n);
+			for (int e = 0; e == 0 && piece > out_piece && done < n;)
+				done = write_span(o, done, piece_end(done, n, out_piece), e);
+		}
 	}
 	keep(o, n, k, done);
 }

@@ -25,21 +25,40 @@ enum { out_line_max = text_line_max };
 
 /*
  * Plain data, set up by out_init, so that a static one needs no
- * constructor.  A stream buffers 8 KiB and 512 records.  A follower
- * buffers eight times the bytes: it holds the lines of the cases whose
- * lines its leader holds, which for a trace are about twice the bytes of
- * the result lines in a typical batch and far more in a batch of long
- * searches.  Each time it is full its leader writes first, so that in
- * such a batch each of its writes costs two, and a write to a file costs
- * some microseconds on top of its bytes; its records, a search's lines
- * each, are seldom more than a result line's.  A page is touched only
- * once it is used: a leader uses its first eighth, and a follower whose
- * leader fills first uses only what one of the leader's writes releases.
+ * constructor.  A stream buffers 8 KiB and 512 records.  One of a
+ * batch's many lines (out_blocks), and a follower, buffer 512 KiB and
+ * 32768 records, more than the lines of 16 bytes or more that 512 KiB
+ * holds: a write costs some microseconds on top of its bytes, and each
+ * time a follower fills, its leader writes first.  Against 8 KiB for the
+ * result file and 64 KiB for the trace, the benchmark batches of 200000
+ * cases (bench/figures.sh: typical, trace, long) make 40, 470 and 494
+ * writes, not 2296, 3848 and 4034, in 0.78, 0.82 and 0.84 of the time to
+ * a file (bench/side_by_side.sh, median of 11); 256 KiB makes 80, 944
+ * and 988, and 1 MiB 20, 236 and 246 in much the same time as 512 KiB,
+ * with a peak of 3.6 MiB on the typical batch against 2.6.  The records,
+ * one a result line and one a search's trace, are 128 KiB of that peak
+ * and 7 instructions a case, all that fewer records could save.  On a
+ * pipe or a socket the buffer is 64 KiB, a pipe's capacity on Linux: a
+ * larger write waits for the reader, where one that fits lets the
+ * program go on while it reads (the trace batch through cat: 0.145 s in
+ * writes of 512 KiB, 0.108 s in 64 KiB, as before).  A page is touched
+ * only once it is used: a stream of a few lines touches a few pages, and
+ * a leader whose follower fills first only what it holds then.
  */
+enum {
+	out_plain = 1 << 13,		/* a stream's bytes */
+	out_plain_recs = 1 << 9,	/* and records */
+	out_block = 1 << 19,		/* those of one of many lines */
+	out_block_recs = 1 << 15,
+	out_pipe_block = 1 << 16,	/* its bytes on a pipe or a socket */
+	out_piece = 1 << 13,		/* a write there, where before_wait is set */
+};
+
 struct out_file {
 	int fd;
 	bool cut_back;		/* cut back to whole lines after a failure */
 	bool crlf;		/* a CR before each '\n': on Windows, unless cleared */
+	bool paced;		/* a pipe or a socket, whose reader sets the pace */
 	int errnum;		/* the first write error; 0 while none */
 	int64_t kept;		/* bytes of whole lines in the file */
 	int32_t kept_tag;	/* the tag of the last of those lines */
@@ -50,12 +69,13 @@ struct out_file {
 	size_t size, max_recs;	/* the room in buf, and in tag and rec_end */
 	size_t len;		/* bytes in buf */
 	size_t nrecs;		/* records in buf */
-	int32_t tag[1 << 9];	/* each record's tag */
-	uint32_t rec_end[1 << 9];	/* and where in buf it ends */
-	char buf[1 << 16];	/* last: a leader touches its first eighth only */
+	int32_t tag[out_block_recs];	/* each record's tag */
+	uint32_t rec_end[out_block_recs];	/* and where in buf it ends */
+	char buf[out_block];
 };
 
 void out_init(out_file &o, int fd, bool own);
+void out_blocks(out_file &o);
 void out_follow(out_file &follower, out_file &leader);
 char *out_make_room(out_file &o, size_t k);
 void out_commit_text(out_file &o, char *end, bool bad, int32_t tag);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Stress check: a generated case file of 10^7 mixed cases runs to the end
 # with status 0, the result file has exactly 10^7 lines, ending with case
-# 10^7, and peak memory stays within 512 KiB of a 10^3-case run.  A token
-# of 10^9 digits, fed through a pipe, is refused within the same memory.
+# 10^7, and peak memory stays within 2 MiB of a 10^3-case run: 512 KiB,
+# and the 1.5 MiB that the result file's and the trace's buffers and
+# record tables may touch once a batch fills them, 512 KiB and 32768
+# records of 8 bytes each, which 10^3 cases do not.  A token of 10^9
+# digits, fed through a pipe, is refused within 512 KiB of that run.
 # Usage: tests/stress/stress.sh [path/to/cos_series] [cases]
 set -euo pipefail
 prog=$(realpath "${1:-build/gcc/driver/cos_series}")
@@ -65,7 +68,7 @@ fi
 start=$(date +%s)
 large=$(run "$n")
 echo "stress: $n cases in $(( $(date +%s) - start )) s; peak memory $large KiB (1000 cases: $small KiB)"
-if [ $(( large - small )) -ge 512 ]; then
+if [ $(( large - small )) -ge 2048 ]; then
   echo "stress: memory grew by $(( large - small )) KiB" >&2
   exit 1
 fi

@@ -145,16 +145,25 @@ read_all(std::FILE *f)
 }  // namespace
 
 bool
-file_text(int fd, std::string &text)
+file_bytes(int fd, std::string &raw)
 {
-	std::string raw;
 	char buf[1 << 12];
 	long n;
-	text.clear();
+	raw.clear();
 	if (lseek(fd, 0, SEEK_SET) != 0)
 		return false;
 	while ((n = read(fd, buf, sizeof buf)) > 0)
 		raw.append(buf, static_cast<std::size_t>(n));
+	return n == 0;
+}
+
+bool
+file_text(int fd, std::string &text)
+{
+	std::string raw;
+	text.clear();
+	if (!file_bytes(fd, raw))
+		return false;
 #ifdef _WIN32
 	for (std::size_t i = 0; i < raw.size(); i++) {
 		if (raw[i] == '\n')
@@ -271,45 +280,6 @@ run_batch_named(const char *cases, const char *results, const volatile std::sig_
 }
 
 #ifndef _WIN32
-namespace {
-
-// A pipe whose bytes a thread of its own reads, until every writer has
-// closed it, so that no write to it waits.
-struct drained_pipe {
-	int fd[2] = {-1, -1};
-	std::string text;
-	std::thread reader;
-
-	bool open()
-	{
-		if (pipe(fd) != 0)
-			return false;
-		reader = std::thread([this] {
-			char buf[1 << 12];
-			ssize_t n;
-			while ((n = read(fd[0], buf, sizeof buf)) != 0)
-				if (n > 0)
-					text.append(buf, static_cast<std::size_t>(n));
-				else if (errno != EINTR)
-					break;
-		});
-		return true;
-	}
-	// Closes the writing end, if it is still its own, and waits for the
-	// reader.
-	void finish()
-	{
-		if (fd[1] != -1)
-			close(fd[1]);
-		if (reader.joinable())
-			reader.join();
-		if (fd[0] != -1)
-			close(fd[0]);
-	}
-};
-
-}  // namespace
-
 batch_run
 run_batch_capped(const std::string &input, rlim_t limit)
 {

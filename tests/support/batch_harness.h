@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <string>
 #ifndef _WIN32
+#include <cerrno>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #endif
 
 // What becomes of the trace.
@@ -72,10 +75,48 @@ struct size_limit {
 	}
 };
 
+// A pipe whose bytes a thread of its own reads, until every writer has
+// closed it, so that no write to it waits.
+struct drained_pipe {
+	int fd[2] = {-1, -1};
+	std::string text;
+	std::thread reader;
+
+	bool open()
+	{
+		if (pipe(fd) != 0)
+			return false;
+		reader = std::thread([this] {
+			char buf[1 << 12];
+			ssize_t n;
+			while ((n = read(fd[0], buf, sizeof buf)) != 0)
+				if (n > 0)
+					text.append(buf, static_cast<std::size_t>(n));
+				else if (errno != EINTR)
+					break;
+		});
+		return true;
+	}
+	// Closes the writing end, if it is still its own, and waits for the
+	// reader.
+	void finish()
+	{
+		if (fd[1] != -1)
+			close(fd[1]);
+		if (reader.joinable())
+			reader.join();
+		if (fd[0] != -1)
+			close(fd[0]);
+	}
+};
+
 // The batch with a result file that takes limit bytes, and the trace and
 // the messages captured through pipes, which the limit does not reach.
 batch_run run_batch_capped(const std::string &input, rlim_t limit);
 #endif
+
+// The bytes of the file open on fd, as they are; false on a fault.
+bool file_bytes(int fd, std::string &raw);
 
 // The text of a scratch file written by the program, with CR LF as '\n';
 // false where a line end is not the platform's.

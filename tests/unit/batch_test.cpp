@@ -200,13 +200,15 @@ TEST_P(TraceAfterResults, HoldsTheCasesInTheFile)
 	EXPECT_EQ(status_io_error, got.status);
 }
 
-// The result file's buffer takes a line while it holds less than 64512
-// bytes, and writes, releasing the trace up to its last line, when case
-// 1684 comes (64530 bytes) and when case 3339 comes (129075 bytes).  The
-// trace's buffer takes a line while it holds less than 130048 bytes: by
-// turns it never fills; with all searches it does after case 1539
-// (130028 bytes) and the first two lines of case 1540, and the result
-// file writes first, the 1539 lines in 58914 bytes.
+// The trace, on a pipe here, buffers 64 KiB: it takes a search while it
+// holds less than 63488 bytes, 64 KiB less an iteration's room, and the
+// result file's 512 KiB never fill in 4000 cases.  By turns the trace
+// fills when the search of case 1897 comes (948 searches, 63516 bytes),
+// and the result file writes first, releasing the trace up to its last
+// line: cases 1 to 1896, 72837 bytes; then again at case 3793, to case
+// 3792 and byte 146781; the last write takes the rest.  With all
+// searches, 169 bytes two cases, the trace fills when case 753 comes
+// (63544 bytes), and the first write is the 752 lines in 28468 bytes.
 INSTANTIATE_TEST_SUITE_P(Limits, TraceAfterResults, ::testing::Values(
     CapCase{"inside_the_first_line", false, 20, 0, 0},
     CapCase{"after_a_search", false, 9999, 265, 133},
@@ -215,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, TraceAfterResults, ::testing::Values(
     CapCase{"in_the_last_write", false, 152000, 3925, 1963},
     CapCase{"all_searches_inside_the_first_line", true, 20, 0, 0},
     CapCase{"all_searches_after_a_few", true, 9999, 265, 265},
-    CapCase{"all_searches_in_the_search_that_fills_the_trace", true, 58913, 1538, 1538}),
+    CapCase{"all_searches_a_byte_short_of_the_first_write", true, 28467, 751, 751}),
     CaseName());
 #endif
 

@@ -243,3 +243,115 @@ INSTANTIATE_TEST_SUITE_P(Ends, LineEnds, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "cr_added" : "as_given"; });
 
 }  // namespace
+
+namespace {
+
+// The writes a stream makes, counted by its before_wait.
+int writes_seen;
+
+void
+count_write(const void *)
+{
+	writes_seen++;
+}
+
+// Lines of n bytes, a number in a field of n - 1 and '\n', put as the
+// program puts a result line.
+void
+number_lines(out_file &o, int from, int count, int n)
+{
+	char line[128];
+	for (int i = from; i < from + count; i++)
+		out_line(o, line, std::snprintf(line, sizeof line, "%0*d\n", n - 1, i), i);
+}
+
+struct BlockCase {
+	const char *name;
+	bool blocks;		// out_blocks, or a stream as out_init leaves it
+	int bytes;		// each line's, its '\n' included
+	int held;		// the lines it holds before its first write
+};
+
+void
+PrintTo(const BlockCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class LinesHeld : public ::testing::TestWithParam<BlockCase> {};
+
+// A stream takes a line while it holds fewer records than its table and
+// fewer bytes than its buffer less a line's room (1024 bytes).  Plain:
+// 512 records and 7168 bytes, so 512 lines of 10 bytes, or 72 of 100 (the
+// last taken at 7100 bytes).  Of many lines: 32768 records and 523264
+// bytes, 512 KiB less the room, so 32768 lines of 10 bytes, or 5233 of
+// 100 (the last taken at 523200).  The next line writes the ones held.
+TEST_P(LinesHeld, UntilTheBufferOrItsRecordsAreFull)
+{
+	const BlockCase &c = GetParam();
+	static out_file o;
+	std::FILE *f = scratch_file();
+	ASSERT_NE(nullptr, f);
+	out_init(o, fileno(f), true);
+	o.crlf = false;	// the bytes as given, on Windows too
+	if (c.blocks)
+		out_blocks(o);
+	o.before_wait = count_write;
+	writes_seen = 0;
+	number_lines(o, 1, c.held, c.bytes);
+	std::string text;
+	ASSERT_TRUE(file_bytes(fileno(f), text));
+	EXPECT_EQ(0, writes_seen);
+	EXPECT_EQ(0u, text.size());
+	number_lines(o, c.held + 1, 1, c.bytes);
+	ASSERT_TRUE(file_bytes(fileno(f), text));
+	EXPECT_EQ(1, writes_seen);
+	EXPECT_EQ(static_cast<std::size_t>(c.held * c.bytes), text.size());
+	EXPECT_TRUE(out_flush(o));
+	ASSERT_TRUE(file_bytes(fileno(f), text));
+	EXPECT_EQ(2, writes_seen);
+	EXPECT_EQ(static_cast<std::size_t>((c.held + 1) * c.bytes), text.size());
+	char last[128];
+	std::snprintf(last, sizeof last, "%0*d\n", c.bytes - 1, c.held + 1);
+	EXPECT_EQ(last, text.substr(text.size() - static_cast<std::size_t>(c.bytes)));
+	std::fclose(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, LinesHeld, ::testing::Values(
+    BlockCase{"plain_records_fill", false, 10, 512},
+    BlockCase{"plain_bytes_fill", false, 100, 72},
+    BlockCase{"blocks_records_fill", true, 10, 32768},
+    BlockCase{"blocks_bytes_fill", true, 100, 5233}),
+    CaseName());
+
+}  // namespace
+
+#ifndef _WIN32
+namespace {
+
+// On a pipe a stream of many lines holds 64 KiB less a line's room,
+// 64512 bytes: 646 lines of 100 bytes.  The 647th writes them, 64600
+// bytes, in pieces of 8 KiB where it has a before_wait: 7 of 8192 bytes
+// and one of 7256, the hook before each; then the flush writes the last.
+TEST(PipePieces, OfEightKiBWithTheHookBeforeEach)
+{
+	static out_file o;
+	drained_pipe p;
+	ASSERT_TRUE(p.open());
+	out_init(o, p.fd[1], false);
+	out_blocks(o);
+	o.before_wait = count_write;
+	writes_seen = 0;
+	number_lines(o, 1, 646, 100);
+	EXPECT_EQ(0, writes_seen);
+	number_lines(o, 647, 1, 100);
+	EXPECT_EQ(8, writes_seen);
+	EXPECT_TRUE(out_flush(o));
+	EXPECT_EQ(9, writes_seen);
+	p.finish();
+	EXPECT_EQ(64700u, p.text.size());
+	EXPECT_EQ(std::string(98, '0') + "1\n", p.text.substr(0, 100));
+}
+
+}  // namespace
+#endif
