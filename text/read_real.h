@@ -44,10 +44,54 @@ struct decimal_scan {
 };
 
 /*
+ * The digits at p, 8 bytes at a time, their value added into w as
+ * w 10^k + digits, modulo 2^64 as scan_decimal's is; returns where they
+ * stop.  The 8 bytes at each byte up to the one that stops them must be
+ * there to read: the case reader's block has 8 NULs after its last byte
+ * for this.  Byte j of the load, '0' taken away by xor, is a digit when
+ * its top bit is clear and its low 7 bits plus 0x76 stay below 0x80; no
+ * such sum carries into the next byte, as 0x7f + 0x76 < 0x100.  The k
+ * digits, shifted to the top of the word, are joined by three products:
+ * each two bytes into a number of two digits, each two of those into
+ * one of four, and those into one of eight, each below its lane's bound.
+ */
+inline const char *
+scan_digits8(const char *p, uint64_t &w)
+{
+	for (;;) {
+		uint64_t v;
+		memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+		v = __builtin_bswap64(v);
+#endif
+		uint64_t a = v ^ 0x3030303030303030u;
+		uint64_t bad = (((a & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | a) &
+		    0x8080808080808080u;
+		unsigned k = bad == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(bad)) >> 3;
+		if (k == 0)
+			return p;
+		uint64_t x = a << (8 * (8 - k));
+		x = (x * 2561) >> 8 & 0x00ff00ff00ff00ffu;
+		x = (x * 6553601) >> 16 & 0x0000ffff0000ffffu;
+		x = (x * 42949672960001u) >> 32;
+		w = w * text_pow10_u64[k] + x;
+		p += k;
+		if (k < 8)
+			return p;
+	}
+}
+
+/*
  * Scans the plain decimal at the start of p and returns where it stops:
  * at the first byte, after the sign, that is neither a digit nor the
  * first '.'.  The bytes must end with one that stops it, a NUL say.
+ * With wide, the digits after the '.' are scan_digits8's, for bytes that
+ * it may read so, with the same d: the fields' short way takes it, for
+ * the 6 decimals of an x (callgrind, 200000 cases of the benchmark
+ * batches, 695 -> 692, 1,479 -> 1,468 and 2,078 -> 2,068 instructions a
+ * case: typical, trace, long).
  */
+template <bool wide = false>
 inline const char *
 scan_decimal(const char *p, decimal_scan &d)
 {
@@ -62,8 +106,12 @@ scan_decimal(const char *p, decimal_scan &d)
 	d.point = *p == '.';
 	d.frac = 0;
 	if (d.point) {
-		for (f = ++p; (c = static_cast<unsigned char>(*p) - uint64_t{'0'}) < 10; p++)
-			w = w * 10 + c;
+		f = ++p;
+		if (wide)
+			p = scan_digits8(p, w);
+		else
+			for (; (c = static_cast<unsigned char>(*p) - uint64_t{'0'}) < 10; p++)
+				w = w * 10 + c;
 		d.frac = static_cast<size_t>(p - f);
 	}
 	d.w = w;
@@ -201,7 +249,9 @@ scan_special(const char *p, double *v)
  * read_real's fast path negates it.  Returns the end of it, which
  * read_real's token must end at too; null for any other: read_real then
  * reads the token.  *v may be set either way.  Only when text_plain()
- * is the value read_real's.  The bytes are scan_decimal's.  The fields'
+ * is the value read_real's.  The bytes are scan_decimal's, read as
+ * scan_decimal<true> reads them: 8 at each byte up to the one that stops the
+ * scan must be there, as in the case reader's block.  The fields'
  * short way, with the look-ahead that calls it, pays: callgrind, 200000
  * cases of bench/side_by_side.sh's typical batch, 776 instructions a
  * case with it and 1,074 without, which takes 1.11 times as long.  The
@@ -217,7 +267,7 @@ inline const char *
 short_real(const char *p, double *v)
 {
 	decimal_scan d;
-	const char *s = scan_decimal(p, d);
+	const char *s = scan_decimal<true>(p, d);
 	long e;
 
 	if (d.digits - 1 >= 15) {

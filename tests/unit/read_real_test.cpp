@@ -580,4 +580,34 @@ TEST(ScanDecimal, HandWorked)
 	}
 }
 
+
+// scan_decimal<true> scans what scan_decimal scans, bytes 8 at a time after
+// the '.': runs of 0 to 20 digits, ended by each byte beside the digits
+// ('/' and ':'), a NUL, a space, a second '.', and bytes with the top
+// bit set ('0' + 0x80 among them), at every offset of a load, and with
+// a second run after the stop that the scan must not take.
+TEST(ScanDecimalWide, AsScanDecimal)
+{
+	const char stops[] = {'/', ':', '\0', ' ', '.', 'e', static_cast<char>(0xb0),
+	    static_cast<char>(0xb9), static_cast<char>(0xff)};
+	const std::string heads[] = {"", "-", "+", "0", "12", "-7"};
+	for (const std::string &head : heads)
+		for (int n = 0; n <= 20; n++)
+			for (char stop : stops) {
+				std::string digits;
+				for (int j = 0; j < n; j++)
+					digits += static_cast<char>('0' + (j * 7 + n) % 10);
+				std::string b = head + "." + digits + stop + "345" + std::string(16, '\0');
+				decimal_scan want, got;
+				const char *we = scan_decimal(b.c_str(), want);
+				const char *ge = scan_decimal<true>(b.c_str(), got);
+				ASSERT_EQ(we - b.c_str(), ge - b.c_str()) << head << " " << n << " " << int(stop);
+				EXPECT_EQ(want.w, got.w) << head << "." << digits;
+				EXPECT_EQ(want.digits, got.digits);
+				EXPECT_EQ(want.frac, got.frac);
+				EXPECT_EQ(want.neg, got.neg);
+				EXPECT_EQ(want.point, got.point);
+			}
+}
+
 }  // namespace
