@@ -1,7 +1,8 @@
-# GTest::gtest_main for the unit tests. No GoogleTest is packaged for
-# MinGW; Debian's googletest ships its sources, built here as they are,
+# GTest::gtest_main for the unit tests. A cross build (MinGW, aarch64,
+# s390x) finds no GoogleTest for its target, unless its sysroot holds
+# one; Debian's googletest ships its sources, built here as they are,
 # quiet and installing nothing.
-if(NOT MINGW)
+if(NOT CMAKE_CROSSCOMPILING)
   find_package(GTest REQUIRED)
   return()
 endif()
@@ -10,9 +11,10 @@ if(GTest_FOUND)
   return()
 endif()
 set(COS_SERIES_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH
-  "GoogleTest's sources, built when no GoogleTest is found (MinGW)")
+  "GoogleTest's sources, built when no GoogleTest is found (a cross build)")
 if(NOT EXISTS ${COS_SERIES_GTEST_SOURCE_DIR}/CMakeLists.txt)
-  message(FATAL_ERROR "No GoogleTest for MinGW and no sources of it in "
+  message(FATAL_ERROR "No GoogleTest for ${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR} "
+    "and no sources of it in "
     "${COS_SERIES_GTEST_SOURCE_DIR}: install googletest, set COS_SERIES_GTEST_SOURCE_DIR, "
     "or turn COS_SERIES_UNIT_TESTS off.")
 endif()

@@ -128,6 +128,17 @@ else()
   find_program(COS_SERIES_DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(COS_SERIES_DPKG_SHLIBDEPS)
     list(APPEND CPACK_GENERATOR DEB)
+    # A cross build's .deb is for its target: the architecture's Debian
+    # name, from the compiler's multiarch triplet (aarch64-linux-gnu:
+    # arm64), not the build machine's, which cpack would take.
+    # dpkg-shlibdeps then takes the C library's symbols from Debian's own
+    # package of that architecture (libc6:arm64), as a Debian cross build.
+    if(CMAKE_CROSSCOMPILING)
+      find_program(COS_SERIES_DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
+      execute_process(COMMAND ${COS_SERIES_DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    endif()
   else()
     message(STATUS "No dpkg-shlibdeps: cpack makes no .deb")
   endif()

@@ -1,6 +1,6 @@
-# Runs GENERATOR into OUTPUT and fails unless OUTPUT is EXPECTED, byte
-# for byte.
-execute_process(COMMAND ${GENERATOR} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
+# Runs GENERATOR (under EMULATOR, in a cross build) into OUTPUT and fails
+# unless OUTPUT is EXPECTED, byte for byte.
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${GENERATOR} failed: ${status}")
 endif()

@@ -1,5 +1,9 @@
 # Runs one end-to-end case: cmake -DPROGRAM=... -DCASE_DIR=... -DWORK_DIR=...
-#   [-DEMULATOR=...] [-DPLATFORM=linux|windows] -P run_case.cmake
+#   [-DEMULATOR=...] [-DPLATFORM=linux|windows] [-DMADE_NAN=negative|positive]
+#   -P run_case.cmake
+# MADE_NAN is the sign of a NaN that the platform's arithmetic makes
+# (inf - inf, 0 * inf): negative on x86 (the default), positive on
+# aarch64 and s390x.
 #
 # A case folder holds:
 #   cos_input.dat         the case file (absent: there is none)
@@ -43,6 +47,11 @@
 #   NAME.windows          replaces NAME on Windows (args too)
 #   absent.windows        names of expected files that do not exist on Windows
 #   skip.windows          the reason the case has no meaning on Windows
+#   made-nan              names of expected files, one per line, whose every
+#                         -nan is a NaN that the arithmetic made: where
+#                         MADE_NAN is positive, the C library prints it nan,
+#                         and each -nan of them is read as nan.  A NaN read
+#                         from the case file keeps its sign everywhere.
 #   wine-text             a note, not compared: which expected files hold Wine's
 #                         exact text of a number printed with 18 or more
 #                         significant digits, which Windows' own msvcrt.dll
@@ -57,6 +66,9 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT PLATFORM)
   set(PLATFORM linux)
 endif()
+if(NOT MADE_NAN)
+  set(MADE_NAN negative)
+endif()
 
 if(PLATFORM STREQUAL "windows" AND EXISTS "${CASE_DIR}/skip.windows")
   file(READ "${CASE_DIR}/skip.windows" reason)
@@ -67,6 +79,24 @@ endif()
 set(absent "")
 if(PLATFORM STREQUAL "windows" AND EXISTS "${CASE_DIR}/absent.windows")
   file(STRINGS "${CASE_DIR}/absent.windows" absent)
+endif()
+set(made_nan "")
+if(EXISTS "${CASE_DIR}/made-nan")
+  file(STRINGS "${CASE_DIR}/made-nan" made_nan)
+endif()
+# Each file that made-nan names holds a -nan, on every platform: a list
+# that a change of the case has left behind fails.
+foreach(name IN LISTS made_nan)
+  set(text "")
+  if(EXISTS "${CASE_DIR}/${name}")
+    file(READ "${CASE_DIR}/${name}" text)
+  endif()
+  if(NOT text MATCHES "-nan")
+    message(FATAL_ERROR "made-nan names ${name}, which holds no -nan")
+  endif()
+endforeach()
+if(NOT MADE_NAN STREQUAL "positive")
+  set(made_nan "")
 endif()
 
 # The path of the expected file NAME for this platform, or "" for none.
@@ -92,11 +122,14 @@ function(compare what name got)
   if(path)
     file(READ "${path}" want)
   endif()
+  if(name IN_LIST made_nan)
+    string(REPLACE "-nan" "nan" want "${want}")
+  endif()
   if(PLATFORM STREQUAL "windows" AND NOT "EXACT" IN_LIST ARGN)
     string(REPLACE "\n" "\r\n" want "${want}")
   endif()
   string(HEX "${want}" want_hex)
-  if(path AND "EXACT" IN_LIST ARGN)
+  if(path AND "EXACT" IN_LIST ARGN AND NOT name IN_LIST made_nan)
     file(READ "${path}" want_hex HEX)
   endif()
   set(got_hex "")

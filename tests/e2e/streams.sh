@@ -51,6 +51,14 @@
 #             whose first write fails, which only the stream's error tells
 # Usage: tests/e2e/streams.sh CHECK path/to/cos_series
 #        tests/e2e/streams.sh CHECK path/to/cos_series.exe path/to/wine
+#        tests/e2e/streams.sh CHECK path/to/cos_series -- EMULATOR [ARG]...
+# The third form is a Linux cross build under qemu-user (qemu-aarch64 -L
+# SYSROOT), which runs the program and pty_run, the target's too, and is
+# otherwise Linux: the emulator passes the signals on to the program, and
+# ends by the signal that ends it.  It catches every signal itself, so
+# that SigCgt says only that the emulator has started; but the program
+# sets up its stop handlers before anything that can make it sleep, so a
+# sleep in a system call still shows them in place.
 # Under Wine, standard error and the files are compared without the CRs of
 # their CR LF line ends; the case folders check those.
 # No check acts after a delay: each waits for an event that shows the
@@ -60,10 +68,17 @@ set -euo pipefail
 check=$1
 prog=$(realpath "$2")
 cases=$(cd "$(dirname "$0")/cases" && pwd)
-wine=${3:-}
+wine=
+emulator=()
+if [ "${3:-}" = -- ]; then
+  emulator=("${@:4}")
+else
+  wine=${3:-}
+fi
 # The program, under Wine for the Windows build; a stop ends it by the
 # signal there, and by the runtime's status 3 for Ctrl-C under Wine.
-cmd=("$prog")
+cmd=("${emulator[@]}" "$prog")
+pty=("${emulator[@]}" "${PTY_RUN:-}")
 stopped=130
 if [ -n "$wine" ]; then
   cmd=("$wine" "$prog")
@@ -132,9 +147,15 @@ state() {
   echo "${s%% *}"
 }
 
-# ended PID: the process is gone, or is left only to be reaped.
+# ended PID: the process is gone, or is left only to be reaped.  A
+# process of several threads, as qemu-user is, may still take a signal
+# for a moment once its state can no longer be read, as it ends: that is
+# ended too, or else the end would seem to come and go.
 ended() {
-  ! kill -0 "$1" 2> /dev/null || [ "$(state "$1")" = Z ]
+  local s
+  kill -0 "$1" 2> /dev/null || return 0
+  s=$(state "$1")
+  [ -z "$s" ] || [ "$s" = Z ]
 }
 
 # asleep PID SIG: the program has set up its stop handlers (it catches SIG)
@@ -765,7 +786,7 @@ tty-trace)
   # that fails.
   [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
   mkfifo cos_input.dat tty.fifo
-  "$PTY_RUN" -o tty.fifo "${cmd[@]}" &
+  "${pty[@]}" -o tty.fifo "${cmd[@]}" &
   pid=$!
   exec 4< tty.fifo
   exec 3> cos_input.dat
@@ -815,11 +836,11 @@ progress)
     cat "$d/cos_output.dat" > /dev/null &
   done
   mkfifo feed a.fifo
-  (cd a && exec "$PTY_RUN" ../a.fifo "${cmd[@]}" > trace) &
+  (cd a && exec "${pty[@]}" ../a.fifo "${cmd[@]}" > trace) &
   pa=$!
   (cd b && exec "${cmd[@]}" > trace 2> err) &
   pb=$!
-  (cd c && exec "$PTY_RUN" -o ../c.tty "${cmd[@]}") &
+  (cd c && exec "${pty[@]}" -o ../c.tty "${cmd[@]}") &
   pc=$!
   exec 4< a.fifo
   tee a/cos_input.dat b/cos_input.dat > c/cos_input.dat < feed &
@@ -869,7 +890,7 @@ progress-end)
   [ -x "${PTY_RUN:-}" ] || { echo "PTY_RUN must be the absolute path of pty_run" >&2; exit 2; }
   awk 'BEGIN { n = 500000; print n; for (i = 0; i < n; i++) print "1 0 0" }' > cos_input.dat
   mkfifo cos_output.dat a.fifo
-  "$PTY_RUN" a.fifo "${cmd[@]}" > trace &
+  "${pty[@]}" a.fifo "${cmd[@]}" > trace &
   pid=$!
   exec 4< a.fifo
   exec 6< cos_output.dat
@@ -949,7 +970,7 @@ progress-slow)
   # out can lose the byte it was taking, so fd 4, which the loop reads,
   # only paces the feed and spots the first progress line.
   mkfifo cos_input.dat a.fifo a.copy
-  "$PTY_RUN" a.fifo "${cmd[@]}" > trace &
+  "${pty[@]}" a.fifo "${cmd[@]}" > trace &
   pid=$!
   tee a.tty < a.fifo > a.copy &
   tee_pid=$!
@@ -989,7 +1010,7 @@ progress-slow)
   rm -f cos_input.dat cos_output.dat
   batch 4000 | sed '3001s/.*/7 0 0/' > cos_input.dat
   mkfifo cos_output.dat b.fifo b.copy
-  "$PTY_RUN" b.fifo "${cmd[@]}" > trace &
+  "${pty[@]}" b.fifo "${cmd[@]}" > trace &
   pid=$!
   tee b.tty < b.fifo > b.copy &
   tee_pid=$!
@@ -1126,7 +1147,7 @@ faults)
 
   # The help on a terminal goes a line at a time: the first write, the
   # usage line, fails, the rest is shown, and the last flush succeeds.
-  run "$PTY_RUN" -o tty strace -o /dev/null -e trace=write -e inject=write:error=EIO:when=1 \
+  run "${pty[@]}" -o tty strace -o /dev/null -e trace=write -e inject=write:error=EIO:when=1 \
     "${cmd[@]}" --help
   expect "help, its first write failed: exit status" 2 "$status"
   expect "help, its first write failed: the terminal" \

@@ -9,7 +9,9 @@ namespace {
 // A decimal comma, from a locale of the test's own, so that the test
 // runs wherever glibc does: de_DE, compiled by localedef into a scratch
 // folder that LOCPATH then names.  localedef comes with glibc (libc-bin),
-// the locale's source with the locales package.
+// the locale's source with the locales package.  The locale's files are
+// in the byte order of the program that loads them, which a cross
+// build's localedef, the build machine's, would not give by itself.
 class NumberText : public ::testing::Test {
 protected:
 	void SetUp() override
@@ -20,7 +22,12 @@ protected:
 		ASSERT_NE(nullptr, mkdtemp(t.data())) << t << ": " << std::strerror(errno);
 		dir_ = t;
 		std::string out = dir_ + "/de_DE.UTF-8";
-		const char *argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+		const char *order = "--big-endian";
+#else
+		const char *order = "--little-endian";
+#endif
+		const char *argv[] = {"localedef", order, "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
 		pid_t pid;
 		int err = posix_spawnp(&pid, "localedef", nullptr, nullptr,
 		    const_cast<char *const *>(argv), environ);
@@ -28,7 +35,7 @@ protected:
 		int status;
 		ASSERT_EQ(pid, waitpid(pid, &status, 0)) << std::strerror(errno);
 		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-		    << "localedef -i de_DE -f UTF-8 " << out << ": status " << status;
+		    << "localedef " << order << " -i de_DE -f UTF-8 " << out << ": status " << status;
 		const char *old = std::getenv("LOCPATH");
 		had_locpath_ = old != nullptr;
 		if (had_locpath_)
