@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "batch_harness.h"
 #include "diag.h"
 #include "support.h"
 
@@ -21,7 +22,7 @@ std::string
 said(F say)
 {
 	diag d;
-	d.err = std::tmpfile();
+	d.err = scratch_file();
 	EXPECT_NE(nullptr, d.err);
 	if (d.err == nullptr)
 		return "";
