@@ -136,6 +136,21 @@ trace_run_start(trace_sink *t, pair_run &run, double delta)
 #endif
 }
 
+/* The first pair of the run, of c: false where the short way does not serve it. */
+static inline bool trace_run_first(pair_run &run, double c) __attribute__((always_inline));
+
+static inline bool
+trace_run_first(pair_run &run, double c)
+{
+#if NUMBER_TEXT_FAST
+	return pair_run_convert(run, c, c * 1e6);
+#else
+	(void)run;
+	(void)c;
+	return false;
+#endif
+}
+
 /* The pair of c in the run: false where the short way does not serve it. */
 static inline bool trace_run_put(pair_run &run, double c) __attribute__((always_inline));
 
@@ -298,7 +313,7 @@ search(double x, double delta, trace_sink *trace, int *terms)
 	} else {
 		series_add_term(z);
 		c = cs[1] = z.s;
-		if (!started || !trace_run_put(run, c)) {
+		if (!started || !trace_run_first(run, c)) {
 			put = 1;
 			r = iterate(z, c, 0.0, delta, cs);
 		} else if (__builtin_fabs(c) > delta) {

@@ -200,37 +200,20 @@ pair_run_start(pair_run &r, const line_pair &lp, char *p, const char *prev, size
 
 /*
  * Puts the pair of v at r.p, which has lp.fast_room bytes of room, the
- * bytes past the pair being scratch: false, with nothing put, when its
- * text needs the general way, or the text before is longer than 16
- * bytes; the run then ends.  A copy by 16 bytes from 16 bytes back or
- * more reads only bytes already final.  The bound of N in text_scaled
- * is not what keeps reuse exact: for |w| < 2^51 the doubles within
- * 0.499 of N lie within 0.5 - ulp/2 of it.  It keeps the text short.
+ * bytes past the pair being scratch, with v's text made: false, with
+ * nothing put, when that text needs the general way, or the text before
+ * is longer than 16 bytes; the run then ends.  The first pair of a run,
+ * whose text before is none of its own, takes this way at once:
+ * callgrind, 200000 cases of the typical benchmark batch, 672
+ * instructions a case, against 678 with the test of a repeat first.
  */
-inline bool pair_run_put(pair_run &r, double v) __attribute__((always_inline));
+inline bool pair_run_convert(pair_run &r, double v, double w) __attribute__((always_inline));
 
 inline bool
-pair_run_put(pair_run &r, double v)
+pair_run_convert(pair_run &r, double v, double w)
 {
-	double w = v * 1e6;
 	char *p = r.p, *e, *s, *se;
 
-	if (same_text(w, r.scaled)) {
-		if (r.same != 0) {
-			const char *q = p - r.same;
-			memcpy(p, q, 16);
-			memcpy(p + 16, q + 16, 16);
-			memcpy(p + 32, q + 32, 16);
-			memcpy(p + 48, q + 48, 16);
-			r.p = p + r.same;
-			return true;
-		}
-		/* Two texts of a finite value with 6 decimals: 16 bytes or more. */
-		e = assemble<true>(p, *r.h, 0, text_conv{r.prev, r.plen}, text_conv{r.prev, r.plen});
-		r.same = static_cast<size_t>(e - p);
-		r.p = e;
-		return true;
-	}
 	if (r.plen > 16)
 		return false;
 	double n = text_scaled(w);
@@ -241,6 +224,39 @@ pair_run_put(pair_run &r, double v)
 	r.plen = static_cast<size_t>(se - s);
 	r.scaled = n;
 	r.same = 0;
+	r.p = e;
+	return true;
+}
+
+/*
+ * Puts the pair of v at r.p as pair_run_convert does, but for a v whose
+ * text is sure to be the one before's: then that text serves again, and
+ * where the pair before is of that text twice, the pair is a copy of
+ * it.  A copy by 16 bytes from 16 bytes back or more reads only bytes
+ * already final.
+ */
+inline bool pair_run_put(pair_run &r, double v) __attribute__((always_inline));
+
+inline bool
+pair_run_put(pair_run &r, double v)
+{
+	double w = v * 1e6;
+	char *p = r.p, *e;
+
+	if (!same_text(w, r.scaled))
+		return pair_run_convert(r, v, w);
+	if (r.same != 0) {
+		const char *q = p - r.same;
+		memcpy(p, q, 16);
+		memcpy(p + 16, q + 16, 16);
+		memcpy(p + 32, q + 32, 16);
+		memcpy(p + 48, q + 48, 16);
+		r.p = p + r.same;
+		return true;
+	}
+	/* Two texts of a finite value with 6 decimals: 16 bytes or more. */
+	e = assemble<true>(p, *r.h, 0, text_conv{r.prev, r.plen}, text_conv{r.prev, r.plen});
+	r.same = static_cast<size_t>(e - p);
 	r.p = e;
 	return true;
 }
