@@ -136,7 +136,10 @@ out_commit(out_file &o, int n, int32_t tag)
 {
 	bool made = n > 0 && n < out_line_max;
 
-	out_commit_to(o, o.buf + o.len + (made ? n : 0), !made, tag);
+	if (o.errnum == 0 && made && !o.crlf)
+		out_take(o, o.len + static_cast<size_t>(n), tag);
+	else
+		out_commit_text(o, o.buf + o.len + (made ? n : 0), !made, tag);
 }
 
 #endif
