@@ -136,32 +136,40 @@ trace_run_start(trace_sink *t, pair_run &run, double delta)
 #endif
 }
 
-/* The first pair of the run, of c: false where the short way does not serve it. */
-static inline bool trace_run_first(pair_run &run, double c) __attribute__((always_inline));
+/*
+ * The pair of c, with w = c 10^6 rounded, in the run, where its text is
+ * the one before's: false for any other c.
+ */
+static inline bool trace_run_repeat(pair_run &run, double w) __attribute__((always_inline));
 
 static inline bool
-trace_run_first(pair_run &run, double c)
+trace_run_repeat(pair_run &run, double w)
 {
 #if NUMBER_TEXT_FAST
-	return pair_run_convert(run, c, c * 1e6);
+	return pair_run_repeat(run, w);
 #else
 	(void)run;
-	(void)c;
+	(void)w;
 	return false;
 #endif
 }
 
-/* The pair of c in the run: false where the short way does not serve it. */
-static inline bool trace_run_put(pair_run &run, double c) __attribute__((always_inline));
+/*
+ * The pair of c, with w = c 10^6 rounded, in the run, its text made:
+ * false where the short way does not serve it.
+ */
+static inline bool trace_run_convert(pair_run &run, double c, double w)
+    __attribute__((always_inline));
 
 static inline bool
-trace_run_put(pair_run &run, double c)
+trace_run_convert(pair_run &run, double c, double w)
 {
 #if NUMBER_TEXT_FAST
-	return pair_run_put(run, c);
+	return pair_run_convert(run, c, w);
 #else
 	(void)run;
 	(void)c;
+	(void)w;
 	return false;
 #endif
 }
@@ -264,6 +272,10 @@ iterate(series_sum &z, double &c, double c1, double delta, double *cs)
  * instructions a case, against 1,468 with a store, a count and two
  * tests in each iteration.  No bound is tested: the sum is NaN by
  * cos_N(x, 17) (see series_add_term), so the run's room holds the pairs.
+ * A CosN whose text repeats the one before is finite, and so is the
+ * CosN before it (a sum after an infinite one is infinite or NaN): its
+ * difference is no NaN, and the test for one comes only after the test
+ * for a repeat, 1,308 instructions a case against 1,325.
  */
 static inline double iterate_traced(series_sum &z, double &c, double delta, double *cs,
     pair_run &run, int &put) __attribute__((always_inline));
@@ -274,15 +286,20 @@ iterate_traced(series_sum &z, double &c, double delta, double *cs, pair_run &run
 	for (;;) {
 		double c1 = c, t = series_next_term(z);
 		z.s = c = c1 + t;
-		double d = __builtin_fabs(c - c1);
+		double d = __builtin_fabs(c - c1), w = c * 1e6;
+		if (trace_run_repeat(run, w)) {
+			if (d > delta)
+				return c;
+			continue;
+		}
 		if (__builtin_expect(d != d, 0)) {
 			if (t != t)
 				z.s = c = t;
-			if (!trace_run_put(run, c))
+			if (!trace_run_convert(run, c, c * 1e6))
 				cs[put = values_of(z) - 1] = c;
 			return -1.0;
 		}
-		if (!trace_run_put(run, c)) {
+		if (!trace_run_convert(run, c, w)) {
 			cs[put = values_of(z) - 1] = c;
 			return iterate(z, c, c1, delta, cs);
 		}
@@ -313,7 +330,7 @@ search(double x, double delta, trace_sink *trace, int *terms)
 	} else {
 		series_add_term(z);
 		c = cs[1] = z.s;
-		if (!started || !trace_run_first(run, c)) {
+		if (!started || !trace_run_convert(run, c, c * 1e6)) {
 			put = 1;
 			r = iterate(z, c, 0.0, delta, cs);
 		} else if (__builtin_fabs(c) > delta) {

@@ -229,23 +229,23 @@ pair_run_convert(pair_run &r, double v, double w)
 }
 
 /*
- * Puts the pair of v at r.p as pair_run_convert does, but for a v whose
- * text is sure to be the one before's: then that text serves again, and
- * where the pair before is of that text twice, the pair is a copy of
- * it.  A copy by 16 bytes from 16 bytes back or more reads only bytes
- * already final.
+ * Puts the pair of v, with w = v 10^6 rounded, at r.p as
+ * pair_run_convert does, where v's text is sure to be the one before's:
+ * that text serves again, and where the pair before is of that text
+ * twice, the pair is a copy of it.  False, with nothing put, for any
+ * other v, NaN and infinities among them.  A copy by 16 bytes from 16
+ * bytes back or more reads only bytes already final.
  */
-inline bool pair_run_put(pair_run &r, double v) __attribute__((always_inline));
+inline bool pair_run_repeat(pair_run &r, double w) __attribute__((always_inline));
 
 inline bool
-pair_run_put(pair_run &r, double v)
+pair_run_repeat(pair_run &r, double w)
 {
-	double w = v * 1e6;
 	char *p = r.p, *e;
 
 	if (!same_text(w, r.scaled))
-		return pair_run_convert(r, v, w);
-	if (r.same != 0) {
+		return false;
+	if (__builtin_expect(r.same != 0, 1)) {
 		const char *q = p - r.same;
 		memcpy(p, q, 16);
 		memcpy(p + 16, q + 16, 16);
@@ -259,6 +259,17 @@ pair_run_put(pair_run &r, double v)
 	r.same = static_cast<size_t>(e - p);
 	r.p = e;
 	return true;
+}
+
+/* Puts the pair of v at r.p, by pair_run_repeat or pair_run_convert. */
+inline bool pair_run_put(pair_run &r, double v) __attribute__((always_inline));
+
+inline bool
+pair_run_put(pair_run &r, double v)
+{
+	double w = v * 1e6;
+
+	return pair_run_repeat(r, w) || pair_run_convert(r, v, w);
 }
 
 /*
