@@ -275,11 +275,17 @@ iterate(series_sum &z, double &c, double c1, double delta, double *cs)
  * A CosN whose text repeats the one before is finite, and so is the
  * CosN before it (a sum after an infinite one is infinite or NaN): its
  * difference is no NaN, and the test for one comes only after the test
- * for a repeat, 1,308 instructions a case against 1,325.
+ * for a repeat, 1,308 instructions a case against 1,325.  Two texts
+ * of 6 decimals that are the same lie within 0.5 10^-6 of one value,
+ * so that a repeat's difference is below 10^-6: where delta is 10^-6 or
+ * more, or NaN, no repeat ends the search, and the loop (loose) tests
+ * none; 1,277 instructions a case against 1,308.
  */
+template <bool loose>
 static inline double iterate_traced(series_sum &z, double &c, double delta, double *cs,
     pair_run &run, int &put) __attribute__((always_inline));
 
+template <bool loose>
 static inline double
 iterate_traced(series_sum &z, double &c, double delta, double *cs, pair_run &run, int &put)
 {
@@ -288,7 +294,7 @@ iterate_traced(series_sum &z, double &c, double delta, double *cs, pair_run &run
 		z.s = c = c1 + t;
 		double d = __builtin_fabs(c - c1), w = c * 1e6;
 		if (trace_run_repeat(run, w)) {
-			if (d > delta)
+			if (!loose && d > delta)
 				return c;
 			continue;
 		}
@@ -338,7 +344,8 @@ search(double x, double delta, trace_sink *trace, int *terms)
 		} else if (c != c) {
 			r = -1.0;
 		} else {
-			r = iterate_traced(z, c, delta, cs, run, put);
+			r = delta < 1e-6 ? iterate_traced<false>(z, c, delta, cs, run, put) :
+			    iterate_traced<true>(z, c, delta, cs, run, put);
 		}
 	}
 	int n = values_of(z);
