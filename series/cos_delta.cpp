@@ -226,7 +226,7 @@ trace_run_end(trace_sink &t, bool started, char *p, const char *prev, size_t ple
 static inline int
 values_of(const series_sum &z)
 {
-	return z.k - 1;
+	return static_cast<int>(z.k - 1);
 }
 
 /*
@@ -279,7 +279,9 @@ iterate(series_sum &z, double &c, double c1, double delta, double *cs)
  * of 6 decimals that are the same lie within 0.5 10^-6 of one value,
  * so that a repeat's difference is below 10^-6: where delta is 10^-6 or
  * more, or NaN, no repeat ends the search, and the loop (loose) tests
- * none; 1,277 instructions a case against 1,308.
+ * none; 1,277 instructions a case against 1,308.  Its way out, after
+ * the loop, and the sum's index as wide as a pointer keep the loop from
+ * copying the index at each iteration for the ways out: 1,262.
  */
 template <bool loose>
 static inline double iterate_traced(series_sum &z, double &c, double delta, double *cs,
@@ -289,29 +291,34 @@ template <bool loose>
 static inline double
 iterate_traced(series_sum &z, double &c, double delta, double *cs, pair_run &run, int &put)
 {
+	double c1, t, d;
+
 	for (;;) {
-		double c1 = c, t = series_next_term(z);
+		c1 = c;
+		t = series_next_term(z);
 		z.s = c = c1 + t;
-		double d = __builtin_fabs(c - c1), w = c * 1e6;
+		d = __builtin_fabs(c - c1);
+		double w = c * 1e6;
 		if (trace_run_repeat(run, w)) {
 			if (!loose && d > delta)
 				return c;
 			continue;
 		}
-		if (__builtin_expect(d != d, 0)) {
-			if (t != t)
-				z.s = c = t;
-			if (!trace_run_convert(run, c, c * 1e6))
-				cs[put = values_of(z) - 1] = c;
-			return -1.0;
-		}
-		if (!trace_run_convert(run, c, w)) {
-			cs[put = values_of(z) - 1] = c;
-			return iterate(z, c, c1, delta, cs);
-		}
+		if (__builtin_expect(d != d, 0) || !trace_run_convert(run, c, w))
+			break;
 		if (d > delta)
 			return c;
 	}
+	/* A NaN difference, or a pair the short way does not serve. */
+	if (d != d) {
+		if (t != t)
+			z.s = c = t;
+		if (!trace_run_convert(run, c, c * 1e6))
+			cs[put = values_of(z) - 1] = c;
+		return -1.0;
+	}
+	cs[put = values_of(z) - 1] = c;
+	return iterate(z, c, c1, delta, cs);
 }
 
 template <bool traced>

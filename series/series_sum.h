@@ -11,13 +11,14 @@
 #ifndef SERIES_SUM_H
 #define SERIES_SUM_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct series_sum {
 	double x;
 	double s;		/* the sum so far */
 	double p;		/* x^e by the power chain */
-	int32_t k;		/* e / 2, for the exponent e of the last term */
+	ptrdiff_t k;		/* e / 2, for the exponent e of the last term */
 };
 
 /*
