@@ -80,7 +80,7 @@ traced_search(trace_stream &t, int32_t case_no, double x, double delta, int *ter
 	ct.sink.ctx = &ct;
 	case_trace_room(ct);
 	double c = search_of(x, delta, &ct.sink, terms);
-	out_commit_text(*o, ct.sink.p, ct.sink.bad, case_no);
+	out_commit_to(*o, ct.sink.p, ct.sink.bad, case_no);
 	return c;
 }
 

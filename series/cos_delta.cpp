@@ -136,17 +136,40 @@ trace_run_start(trace_sink *t, pair_run &run, double delta)
 #endif
 }
 
-/* The pair of c in the run: false where the short way does not serve it. */
-static inline bool trace_run_put(pair_run &run, double c) __attribute__((always_inline));
+/*
+ * The pair of c, with w = c 10^6 rounded, in the run, where its text is
+ * the one before's: false for any other c.
+ */
+static inline bool trace_run_repeat(pair_run &run, double w) __attribute__((always_inline));
 
 static inline bool
-trace_run_put(pair_run &run, double c)
+trace_run_repeat(pair_run &run, double w)
 {
 #if NUMBER_TEXT_FAST
-	return pair_run_put(run, c);
+	return pair_run_repeat(run, w);
+#else
+	(void)run;
+	(void)w;
+	return false;
+#endif
+}
+
+/*
+ * The pair of c, with w = c 10^6 rounded, in the run, its text made:
+ * false where the short way does not serve it.
+ */
+static inline bool trace_run_convert(pair_run &run, double c, double w)
+    __attribute__((always_inline));
+
+static inline bool
+trace_run_convert(pair_run &run, double c, double w)
+{
+#if NUMBER_TEXT_FAST
+	return pair_run_convert(run, c, w);
 #else
 	(void)run;
 	(void)c;
+	(void)w;
 	return false;
 #endif
 }
@@ -197,20 +220,25 @@ trace_run_end(trace_sink &t, bool started, char *p, const char *prev, size_t ple
  * same pairs put after the search.
  */
 /*
- * The iterations from the one that compares c with c1 on, each further
- * CosN kept in cs[n++]: returns what the search returns, with c its last
- * CosN.  Traced, each CosN's pair is also put in run, until one is not:
- * put is then the count of values whose pairs are in it, and the rest
- * go on untraced, the loop without the run's values in registers.
+ * The CosN values' count, after a search whose sum z stands at its last:
+ * cos_N(x, n) is the sum of terms up to degree 2(n + 1), with z.k = n + 1.
  */
-template <bool traced>
-static inline double iterate(series_sum &z, double &c, double c1, double delta, double *cs,
-    int &n, pair_run &run, int &put) __attribute__((always_inline));
+static inline int
+values_of(const series_sum &z)
+{
+	return static_cast<int>(z.k - 1);
+}
 
-template <bool traced>
+/*
+ * The iterations from the one that compares c with c1 on, untraced, each
+ * further CosN kept in cs: returns what the search returns, with c its
+ * last CosN.
+ */
+static inline double iterate(series_sum &z, double &c, double c1, double delta, double *cs)
+    __attribute__((always_inline));
+
 static inline double
-iterate(series_sum &z, double &c, double c1, double delta, double *cs, int &n, pair_run &run,
-    int &put)
+iterate(series_sum &z, double &c, double c1, double delta, double *cs)
 {
 	for (;;) {
 		/*
@@ -225,14 +253,72 @@ iterate(series_sum &z, double &c, double c1, double delta, double *cs, int &n, p
 		c1 = c;
 		series_add_term(z);
 		c = z.s;
-		if (n < search_most) {
-			cs[n++] = c;
-			if (traced && !trace_run_put(run, c)) {
-				put = n - 1;
-				return iterate<false>(z, c, c1, delta, cs, n, run, put);
-			}
-		}
+		int j = values_of(z) - 1;
+		if (j < search_most)
+			cs[j] = c;
 	}
+}
+
+/*
+ * The iterations from the one that compares c with c1 on, each further
+ * CosN's pair put in run as it comes: returns what the search returns,
+ * with c its last CosN.  Where a pair is not put, that CosN goes in cs,
+ * put is its index, and the rest go on untraced.  Each CosN is compared
+ * once it is made, so that one test finds a NaN difference and a NaN
+ * sum both: a sum that turns NaN, or an infinite one that stays, makes
+ * the difference NaN, and no sum before it was NaN.  The values traced
+ * need no store, and their count is the sum's own (values_of):
+ * callgrind, 200000 cases of the trace benchmark batch, 1,333
+ * instructions a case, against 1,468 with a store, a count and two
+ * tests in each iteration.  No bound is tested: the sum is NaN by
+ * cos_N(x, 17) (see series_add_term), so the run's room holds the pairs.
+ * A CosN whose text repeats the one before is finite, and so is the
+ * CosN before it (a sum after an infinite one is infinite or NaN): its
+ * difference is no NaN, and the test for one comes only after the test
+ * for a repeat, 1,308 instructions a case against 1,325.  Two texts
+ * of 6 decimals that are the same lie within 0.5 10^-6 of one value,
+ * so that a repeat's difference is below 10^-6: where delta is 10^-6 or
+ * more, or NaN, no repeat ends the search, and the loop (loose) tests
+ * none; 1,277 instructions a case against 1,308.  Its way out, after
+ * the loop, and the sum's index as wide as a pointer keep the loop from
+ * copying the index at each iteration for the ways out: 1,262.
+ */
+template <bool loose>
+static inline double iterate_traced(series_sum &z, double &c, double delta, double *cs,
+    pair_run &run, int &put) __attribute__((always_inline));
+
+template <bool loose>
+static inline double
+iterate_traced(series_sum &z, double &c, double delta, double *cs, pair_run &run, int &put)
+{
+	double c1, t, d;
+
+	for (;;) {
+		c1 = c;
+		t = series_next_term(z);
+		z.s = c = c1 + t;
+		d = __builtin_fabs(c - c1);
+		double w = c * 1e6;
+		if (trace_run_repeat(run, w)) {
+			if (!loose && d > delta)
+				return c;
+			continue;
+		}
+		if (__builtin_expect(d != d, 0) || !trace_run_convert(run, c, w))
+			break;
+		if (d > delta)
+			return c;
+	}
+	/* A NaN difference, or a pair the short way does not serve. */
+	if (d != d) {
+		if (t != t)
+			z.s = c = t;
+		if (!trace_run_convert(run, c, c * 1e6))
+			cs[put = values_of(z) - 1] = c;
+		return -1.0;
+	}
+	cs[put = values_of(z) - 1] = c;
+	return iterate(z, c, c1, delta, cs);
 }
 
 template <bool traced>
@@ -245,7 +331,7 @@ search(double x, double delta, trace_sink *trace, int *terms)
 {
 	series_sum z = series_start(x);
 	double c = 0.0, r, cs[search_most];
-	int n = 1, put = -1;
+	int put = -1;
 	pair_run run{};
 	bool started = traced && trace_run_start(trace, run, delta);
 
@@ -256,15 +342,20 @@ search(double x, double delta, trace_sink *trace, int *terms)
 		r = c;
 	} else {
 		series_add_term(z);
-		c = z.s;
-		cs[n++] = c;
-		if (started && trace_run_put(run, c))
-			r = iterate<true>(z, c, 0.0, delta, cs, n, run, put);
-		else {
+		c = cs[1] = z.s;
+		if (!started || !trace_run_convert(run, c, c * 1e6)) {
 			put = 1;
-			r = iterate<false>(z, c, 0.0, delta, cs, n, run, put);
+			r = iterate(z, c, 0.0, delta, cs);
+		} else if (__builtin_fabs(c) > delta) {
+			r = c;
+		} else if (c != c) {
+			r = -1.0;
+		} else {
+			r = delta < 1e-6 ? iterate_traced<false>(z, c, delta, cs, run, put) :
+			    iterate_traced<true>(z, c, delta, cs, run, put);
 		}
 	}
+	int n = values_of(z);
 	if (traced) {
 		if (put < 0)
 			put = n;

@@ -11,13 +11,14 @@
 #ifndef SERIES_SUM_H
 #define SERIES_SUM_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct series_sum {
 	double x;
 	double s;		/* the sum so far */
 	double p;		/* x^e by the power chain */
-	int32_t k;		/* e / 2, for the exponent e of the last term */
+	ptrdiff_t k;		/* e / 2, for the exponent e of the last term */
 };
 
 /*
@@ -73,11 +74,22 @@ series_start(double x)
 }
 
 /*
- * Adds the next term, x^e / series_term_divisor[e/2] with the wrapped
- * e!, to the sum; true while the sum is a number.  A NaN term becomes
- * the sum, which is what IEEE arithmetic gives for s + NaN; it is
- * written so that no compiler or processor may choose another NaN.
- * s + t is NaN when t is, so that one test of the sum finds both.
+ * The next term, x^e / series_term_divisor[e/2] with the wrapped e!, for
+ * the caller to add: z's power and index move on, its sum does not.
+ */
+inline double
+series_next_term(series_sum &z)
+{
+	z.k++;
+	z.p = z.p * z.x * z.x;
+	return z.p / series_term_divisor[z.k];
+}
+
+/*
+ * Adds the next term to the sum; true while the sum is a number.  A NaN
+ * term becomes the sum, which is what IEEE arithmetic gives for s + NaN;
+ * it is written so that no compiler or processor may choose another
+ * NaN.  s + t is NaN when t is, so that one test of the sum finds both.
  *
  * Callers stop once the sum is NaN, and so k never passes 18: x^e is
  * +0 to +inf, or NaN, for every even e, so the terms of degree 34 and
@@ -87,9 +99,7 @@ series_start(double x)
 inline bool
 series_add_term(series_sum &z)
 {
-	z.k++;
-	z.p = z.p * z.x * z.x;
-	double t = z.p / series_term_divisor[z.k];
+	double t = series_next_term(z);
 	double s = z.s + t;
 	z.s = s;
 	if (__builtin_expect(s == s, 1))

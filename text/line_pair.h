@@ -135,6 +135,54 @@ same_text(double w, double n)
 	return __builtin_fabs(w - n) <= 0.499;
 }
 
+/*
+ * The text with 6 decimals of the v for which text_scaled gave N, not
+ * NaN: v 10^6 lies within 0.4995 of N, so that it rounds to N whatever
+ * the rule for ties, and N, not 0, has v's sign.  The text is |N| / 10^6
+ * written out, its integer part below 2^42 / 10^6 < 2^32, after a '-'
+ * for a negative N; returns the end.
+ */
+inline char *
+put_scaled6(char *p, double n)
+{
+	uint64_t b;
+
+	memcpy(&b, &n, sizeof b);
+	*p = '-';
+	p += b >> 63;
+	uint64_t a = static_cast<uint64_t>(__builtin_fabs(n));
+	uint32_t i = static_cast<uint32_t>(a / 1000000), f = static_cast<uint32_t>(a % 1000000);
+	if (i < 10)
+		*p++ = static_cast<char>('0' + i);
+	else
+		p = put_u32(p, i);
+	*p = '.';
+	put2(p + 1, f / 10000);
+	put2(p + 3, f / 100 % 100);
+	put2(p + 5, f % 100);
+	return p + 7;
+}
+
+/*
+ * A value v with 6 decimals, N being what text_scaled gave for it: its
+ * text from N where N is sure, by the leaf writer where it is NaN.
+ * Callgrind, 200000 cases of the long benchmark batch, whose values are
+ * converted 11 times a case: 1,872 instructions a case, against 1,968
+ * by the leaf writer alone.
+ */
+struct scaled_conv {
+	double v, n;
+	static constexpr bool may_fail = true;
+	template <bool fast>
+	__attribute__((always_inline)) char *
+	put(char *p, int) const
+	{
+		if (n == n)
+			return put_scaled6(p, n);
+		return fixed_text<true, 6>(p, v, 6);
+	}
+};
+
 /* Starts a run of lp's pairs at p, the text before being prev, of plen <= 16 bytes. */
 inline void pair_run_start(pair_run &r, const line_pair &lp, char *p, const char *prev,
     size_t plen) __attribute__((always_inline));
@@ -152,48 +200,76 @@ pair_run_start(pair_run &r, const line_pair &lp, char *p, const char *prev, size
 
 /*
  * Puts the pair of v at r.p, which has lp.fast_room bytes of room, the
- * bytes past the pair being scratch: false, with nothing put, when its
- * text needs the general way, or the text before is longer than 16
- * bytes; the run then ends.  A copy by 16 bytes from 16 bytes back or
- * more reads only bytes already final.  The bound of N in text_scaled
- * is not what keeps reuse exact: for |w| < 2^51 the doubles within
- * 0.499 of N lie within 0.5 - ulp/2 of it.  It keeps the text short.
+ * bytes past the pair being scratch, with v's text made: false, with
+ * nothing put, when that text needs the general way, or the text before
+ * is longer than 16 bytes; the run then ends.  The first pair of a run,
+ * whose text before is none of its own, takes this way at once:
+ * callgrind, 200000 cases of the typical benchmark batch, 672
+ * instructions a case, against 678 with the test of a repeat first.
  */
+inline bool pair_run_convert(pair_run &r, double v, double w) __attribute__((always_inline));
+
+inline bool
+pair_run_convert(pair_run &r, double v, double w)
+{
+	char *p = r.p, *e, *s, *se;
+
+	if (r.plen > 16)
+		return false;
+	double n = text_scaled(w);
+	e = assemble<true>(p, *r.h, 0, kept(scaled_conv{v, n}, &s, &se), text_conv{r.prev, r.plen});
+	if (e == nullptr)
+		return false;
+	r.prev = s;
+	r.plen = static_cast<size_t>(se - s);
+	r.scaled = n;
+	r.same = 0;
+	r.p = e;
+	return true;
+}
+
+/*
+ * Puts the pair of v, with w = v 10^6 rounded, at r.p as
+ * pair_run_convert does, where v's text is sure to be the one before's:
+ * that text serves again, and where the pair before is of that text
+ * twice, the pair is a copy of it.  False, with nothing put, for any
+ * other v, NaN and infinities among them.  A copy by 16 bytes from 16
+ * bytes back or more reads only bytes already final.
+ */
+inline bool pair_run_repeat(pair_run &r, double w) __attribute__((always_inline));
+
+inline bool
+pair_run_repeat(pair_run &r, double w)
+{
+	char *p = r.p, *e;
+
+	if (!same_text(w, r.scaled))
+		return false;
+	if (__builtin_expect(r.same != 0, 1)) {
+		const char *q = p - r.same;
+		memcpy(p, q, 16);
+		memcpy(p + 16, q + 16, 16);
+		memcpy(p + 32, q + 32, 16);
+		memcpy(p + 48, q + 48, 16);
+		r.p = p + r.same;
+		return true;
+	}
+	/* Two texts of a finite value with 6 decimals: 16 bytes or more. */
+	e = assemble<true>(p, *r.h, 0, text_conv{r.prev, r.plen}, text_conv{r.prev, r.plen});
+	r.same = static_cast<size_t>(e - p);
+	r.p = e;
+	return true;
+}
+
+/* Puts the pair of v at r.p, by pair_run_repeat or pair_run_convert. */
 inline bool pair_run_put(pair_run &r, double v) __attribute__((always_inline));
 
 inline bool
 pair_run_put(pair_run &r, double v)
 {
 	double w = v * 1e6;
-	char *p = r.p, *e, *s, *se;
 
-	if (same_text(w, r.scaled)) {
-		if (r.same != 0) {
-			const char *q = p - r.same;
-			memcpy(p, q, 16);
-			memcpy(p + 16, q + 16, 16);
-			memcpy(p + 32, q + 32, 16);
-			memcpy(p + 48, q + 48, 16);
-			r.p = p + r.same;
-			return true;
-		}
-		/* Two texts of a finite value with 6 decimals: 16 bytes or more. */
-		e = assemble<true>(p, *r.h, 0, text_conv{r.prev, r.plen}, text_conv{r.prev, r.plen});
-		r.same = static_cast<size_t>(e - p);
-		r.p = e;
-		return true;
-	}
-	if (r.plen > 16)
-		return false;
-	e = assemble<true>(p, *r.h, 0, kept(fixed_conv<true, 6>{v}, &s, &se), text_conv{r.prev, r.plen});
-	if (e == nullptr)
-		return false;
-	r.prev = s;
-	r.plen = static_cast<size_t>(se - s);
-	r.scaled = text_scaled(w);
-	r.same = 0;
-	r.p = e;
-	return true;
+	return pair_run_repeat(r, w) || pair_run_convert(r, v, w);
 }
 
 /*
