@@ -44,37 +44,58 @@ struct decimal_scan {
 };
 
 /*
+ * The digits among the 8 bytes at p, which must be there to read: how
+ * many lead them (0 to 8), with the bytes, '0' taken away by xor and the
+ * first at the bottom, into a.  Byte j of a is a digit when its top bit
+ * is clear and its low 7 bits plus 0x76 stay below 0x80; no such sum
+ * carries into the next byte, as 0x7f + 0x76 < 0x100.
+ */
+inline unsigned
+digit_run8(const char *p, uint64_t &a)
+{
+	uint64_t v;
+
+	memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	v = __builtin_bswap64(v);
+#endif
+	a = v ^ 0x3030303030303030u;
+	uint64_t bad = (((a & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | a) & 0x8080808080808080u;
+	return bad == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(bad)) >> 3;
+}
+
+/*
+ * The value of the k leading digits (1 to 8) of a, from digit_run8.
+ * Shifted to the top of the word, they are joined by three products:
+ * each two bytes into a number of two digits, each two of those into one
+ * of four, and those into one of eight, each below its lane's bound.
+ */
+inline uint64_t
+digit_value8(uint64_t a, unsigned k)
+{
+	uint64_t x = a << (8 * (8 - k));
+
+	x = (x * 2561) >> 8 & 0x00ff00ff00ff00ffu;
+	x = (x * 6553601) >> 16 & 0x0000ffff0000ffffu;
+	return (x * 42949672960001u) >> 32;
+}
+
+/*
  * The digits at p, 8 bytes at a time, their value added into w as
  * w 10^k + digits, modulo 2^64 as scan_decimal's is; returns where they
  * stop.  The 8 bytes at each byte up to the one that stops them must be
  * there to read: the case reader's block has 8 NULs after its last byte
- * for this.  Byte j of the load, '0' taken away by xor, is a digit when
- * its top bit is clear and its low 7 bits plus 0x76 stay below 0x80; no
- * such sum carries into the next byte, as 0x7f + 0x76 < 0x100.  The k
- * digits, shifted to the top of the word, are joined by three products:
- * each two bytes into a number of two digits, each two of those into
- * one of four, and those into one of eight, each below its lane's bound.
+ * for this.
  */
 inline const char *
 scan_digits8(const char *p, uint64_t &w)
 {
 	for (;;) {
-		uint64_t v;
-		memcpy(&v, p, sizeof v);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-		v = __builtin_bswap64(v);
-#endif
-		uint64_t a = v ^ 0x3030303030303030u;
-		uint64_t bad = (((a & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | a) &
-		    0x8080808080808080u;
-		unsigned k = bad == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(bad)) >> 3;
+		uint64_t a;
+		unsigned k = digit_run8(p, a);
 		if (k == 0)
 			return p;
-		uint64_t x = a << (8 * (8 - k));
-		x = (x * 2561) >> 8 & 0x00ff00ff00ff00ffu;
-		x = (x * 6553601) >> 16 & 0x0000ffff0000ffffu;
-		x = (x * 42949672960001u) >> 32;
-		w = w * text_pow10_u64[k] + x;
+		w = w * text_pow10_u64[k] + digit_value8(a, k);
 		p += k;
 		if (k < 8)
 			return p;
