@@ -208,16 +208,23 @@ decimal_exact(uint64_t w, size_t sig, long scale, bool neg, double *v)
 }
 
 /*
- * decimal_exact of d with scale -frac, for a scan of at most 19 digits
- * and w <= 2^53: the scale is then within 22, and 0 divided by 10^frac
- * is 0, so that neither needs a test.
+ * decimal_exact of d with scale -frac, for a scan of at most 19 digits,
+ * w <= 2^53 and frac <= 22: 0 divided by 10^frac is 0, so that it needs
+ * no test.  Without frac, d's own, which its at most 19 digits keep
+ * within 22.
  */
+inline double
+decimal_fraction(const decimal_scan &d, size_t frac)
+{
+	double x = static_cast<double>(d.w) / text_pow10[frac];
+
+	return d.neg ? -x : x;
+}
+
 inline double
 decimal_fraction(const decimal_scan &d)
 {
-	double x = static_cast<double>(d.w) / text_pow10[d.frac];
-
-	return d.neg ? -x : x;
+	return decimal_fraction(d, d.frac);
 }
 
 /*
@@ -305,6 +312,38 @@ short_real(const char *p, double *v)
 	}
 	*v = decimal_fraction(d);
 	return s;
+}
+
+/*
+ * The decimal at p when it has the short shape of most fields: an
+ * optional '-', one digit, '.', and 1 to 7 digits, all from one load of
+ * digit_run8 (so the 8 bytes after the '.' must be there to read, as in
+ * the case reader's block).  Its scan into d, as scan_decimal<true>
+ * would give it, and the byte after it returned; null for any other
+ * shape, with d perhaps set.  scan_decimal reads the same digit and '.',
+ * then the decimals by the same load, which stops it at the same byte,
+ * and w is d 10^k + the decimals in both; so short_real's value of such
+ * a token, decimal_fraction(d) when it ends there, is the same division:
+ * w below 10^8 < 2^53 and 10^k are exact doubles, and their quotient is
+ * rounded once, as strtod rounds.
+ */
+inline const char *
+scan_point(const char *p, decimal_scan &d)
+{
+	uint64_t a;
+
+	d.neg = *p == '-';
+	p += d.neg;
+	d.w = static_cast<unsigned char>(p[0]) - uint64_t{'0'};
+	if (d.w >= 10 || p[1] != '.')
+		return nullptr;
+	d.frac = digit_run8(p + 2, a);
+	if (d.frac - 1 >= 7)
+		return nullptr;
+	d.w = d.w * text_pow10_u64[d.frac] + digit_value8(a, static_cast<unsigned>(d.frac));
+	d.digits = d.frac + 1;
+	d.point = true;
+	return p + 2 + d.frac;
 }
 
 /* read_real of such a token s[0..n), with its scan d; s[n] must be '\0'. */
