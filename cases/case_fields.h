@@ -80,46 +80,56 @@ bool read_fields(const case_input &in, int32_t case_no, case_fields &c, int &sta
  * Its own gain, against look_case's way for every case (callgrind,
  * 200000 cases of the typical, trace and long benchmark batches):
  * 684 -> 612, 1,462 -> 1,407 and 2,066 -> 2,006 instructions a case.
+ * The exponent's two digits are read before its "e-" is looked at
+ * (they lie at most 3 bytes past the NUL that ends the bytes read, in
+ * the block's pad): 609.6 -> 608.5 on the typical batch.  The fields go
+ * into c only once the last byte is read, which a store into c, for all
+ * the compiler knows, could change: 608.5 -> 607.2, 1,405.9 -> 1,405.4
+ * and 2,005.6 -> 2,007.1.
  */
 inline bool look_common(case_reader &r, case_fields &c) __attribute__((always_inline));
 
 inline bool
 look_common(case_reader &r, case_fields &c)
 {
-	char *b = r.buf + r.pos, *p = b + 2;
+	char *b = r.buf + r.pos, *p = b + 2, *q;
 	const char *s;
+	double x, param;
 	unsigned t = static_cast<unsigned char>(b[0]) - unsigned{'0'}, small;
 	decimal_scan d;
-	long e;
+	size_t e;
 
 	if (t >= 10 || b[1] != ' ')
 		return false;
 	s = scan_point(p, d);
 	if (s == nullptr || *s != ' ')
 		return false;
-	c.x = decimal_fraction(d);
-	c.x_text = p;
-	p = const_cast<char *>(s) + 1;
-	if ((s = small_at(p, small)) != nullptr)
-		c.param = small;
-	else if ((s = scan_point(p, d)) != nullptr) {
-		if (s[0] == 'e' && s[1] == '-' && static_cast<unsigned char>(s[2]) - unsigned{'0'} < 10 &&
-		    static_cast<unsigned char>(s[3]) - unsigned{'0'} < 10) {
-			e = 10 * (s[2] - '0') + (s[3] - '0') + static_cast<long>(d.frac);
+	x = decimal_fraction(d);
+	q = const_cast<char *>(s) + 1;
+	if ((s = small_at(q, small)) != nullptr)
+		param = small;
+	else if ((s = scan_point(q, d)) != nullptr) {
+		unsigned ea = static_cast<unsigned char>(s[2]) - unsigned{'0'};
+		unsigned eb = static_cast<unsigned char>(s[3]) - unsigned{'0'};
+		if (s[0] == 'e' && s[1] == '-' && ea < 10 && eb < 10) {
+			e = 10 * ea + eb + d.frac;
 			s += 4;
 			if (e > 22)
 				return false;
-			c.param = decimal_fraction(d, e);
+			param = decimal_fraction(d, e);
 		} else
-			c.param = decimal_fraction(d);
-	} else if ((s = scan_special(p, &c.param)) == nullptr)
+			param = decimal_fraction(d);
+	} else if ((s = scan_special(q, &param)) == nullptr)
 		return false;
 	int end = static_cast<unsigned char>(*s);
 	if (!case_space(end))
 		return false;
-	c.param_text = p;
 	c.type = static_cast<int32_t>(t);
+	c.x = x;
+	c.param = param;
 	c.type_line = r.line;
+	c.x_text = p;
+	c.param_text = q;
 	r.where = r.line;
 	r.line += case_newline(end);
 	r.last = end;
