@@ -25,7 +25,7 @@ kinds=(typical trace long)
 declare -A most_ir=([typical]=608 [trace]=1224 [long]=2075)
 # What the check holds each batch to: its target, or, until the program
 # meets it, the figure it has reached, so that no change makes it worse.
-declare -A bound_ir=([typical]=700 [trace]=1480 [long]=2075)
+declare -A bound_ir=([typical]=608 [trace]=1420 [long]=2075)
 declare -A most_writes=([typical]=64 [trace]=512 [long]=512)
 
 if [ ! -f "$batches" ]; then

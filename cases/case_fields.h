@@ -13,6 +13,7 @@
 #include "case_reader.h"
 #include "diag.h"
 #include "number_text.h"
+#include "read_real.h"
 
 /* Where the fields come from, and where their messages go. */
 struct case_input {
@@ -50,6 +51,91 @@ int type_refused(const case_input &in, int32_t case_no, const case_fields &c);
  * way for any case that look_case does not take.
  */
 bool read_fields(const case_input &in, int32_t case_no, case_fields &c, int &status);
+
+/*
+ * The case at r.pos when it has the common shape of the batches: a digit
+ * of type and a space; an x of scan_point's shape and a space; a
+ * parameter of one or two digits, of scan_point's shape, of that shape
+ * with "e-" and two digits after it, or a word of scan_special; and a
+ * space.  Taken as look_case takes it, with the same fields and the
+ * reader moved the same way, else false, with the reader as it was.
+ * Why look_case takes it so:
+ *   - No white space comes before a token, so look_skip passes no byte;
+ *     the type's and x's spaces are ' ', so every token lies on r.line,
+ *     and only the last space may end a line, as look_take counts it.
+ *   - A type, or a parameter, of one or two digits and a space is
+ *     look_small's, read by the same small_at.
+ *   - An x, or a parameter that small_at does not take, is short_real's
+ *     (look_small refuses what is not digits and a space).  short_real
+ *     scans it as scan_point does (read_real.h), to the same end.  Ended
+ *     by a space, its value is decimal_fraction(d).  Ended by "e-" and
+ *     digits a and b, scan_exponent reads -(10 a + b), and short_real
+ *     gives decimal_exact(w, k + 1, -(10 a + b) - k, neg) for its k
+ *     decimals: with k + 1 <= 8 digits and w < 10^8 < 2^53, that is w
+ *     divided by 10^e, e = 10 a + b + k, when e <= 22 (0 when w is 0,
+ *     which 0 / 10^e is too), and so decimal_fraction(d, e), rounded
+ *     once as strtod rounds; past 22 it is left to look_case.
+ *   - A word has no digit or sign: short_real scans no digit and reads
+ *     the word at p by scan_special, with nothing to negate.
+ * Its own gain, against look_case's way for every case (callgrind,
+ * 200000 cases of the typical, trace and long benchmark batches):
+ * 684 -> 612, 1,462 -> 1,407 and 2,066 -> 2,006 instructions a case.
+ * The exponent's two digits are read before its "e-" is looked at
+ * (they lie at most 3 bytes past the NUL that ends the bytes read, in
+ * the block's pad): 609.6 -> 608.5 on the typical batch.  The fields go
+ * into c only once the last byte is read, which a store into c, for all
+ * the compiler knows, could change: 608.5 -> 607.2, 1,405.9 -> 1,405.4
+ * and 2,005.6 -> 2,007.1.
+ */
+inline bool look_common(case_reader &r, case_fields &c) __attribute__((always_inline));
+
+inline bool
+look_common(case_reader &r, case_fields &c)
+{
+	char *b = r.buf + r.pos, *p = b + 2, *q;
+	const char *s;
+	double x, param;
+	unsigned t = static_cast<unsigned char>(b[0]) - unsigned{'0'}, small;
+	decimal_scan d;
+	size_t e;
+
+	if (t >= 10 || b[1] != ' ')
+		return false;
+	s = scan_point(p, d);
+	if (s == nullptr || *s != ' ')
+		return false;
+	x = decimal_fraction(d);
+	q = const_cast<char *>(s) + 1;
+	if ((s = small_at(q, small)) != nullptr)
+		param = small;
+	else if ((s = scan_point(q, d)) != nullptr) {
+		unsigned ea = static_cast<unsigned char>(s[2]) - unsigned{'0'};
+		unsigned eb = static_cast<unsigned char>(s[3]) - unsigned{'0'};
+		if (s[0] == 'e' && s[1] == '-' && ea < 10 && eb < 10) {
+			e = 10 * ea + eb + d.frac;
+			s += 4;
+			if (e > 22)
+				return false;
+			param = decimal_fraction(d, e);
+		} else
+			param = decimal_fraction(d);
+	} else if ((s = scan_special(q, &param)) == nullptr)
+		return false;
+	int end = static_cast<unsigned char>(*s);
+	if (!case_space(end))
+		return false;
+	c.type = static_cast<int32_t>(t);
+	c.x = x;
+	c.param = param;
+	c.type_line = r.line;
+	c.x_text = p;
+	c.param_text = q;
+	r.where = r.line;
+	r.line += case_newline(end);
+	r.last = end;
+	r.pos = static_cast<size_t>(s + 1 - r.buf);
+	return true;
+}
 
 /*
  * A case whose type is one or two digits, whose x short_real reads, and
@@ -94,6 +180,8 @@ look_case(case_reader &r, case_fields &c)
 
 	if (*r.stop || !text_plain())
 		return false;
+	if (look_common(r, c))
+		return true;
 	look_start(r, k);
 	if (!look_small(k, small))
 		return false;

@@ -65,6 +65,28 @@ look_take(lookahead &k, const char *t, char *s, uint64_t line)
 }
 
 /*
+ * The token at p when it is one or two digits ended by a space: their
+ * value into v, and the space returned.  Null for any other.
+ */
+inline char *
+small_at(char *p, unsigned &v)
+{
+	unsigned c = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+	unsigned d = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+
+	if (c >= 10)
+		return nullptr;
+	if (d < 10) {
+		c = c * 10 + d;
+		p++;
+	}
+	if (!case_space(static_cast<unsigned char>(p[1])))
+		return nullptr;
+	v = c;
+	return p + 1;
+}
+
+/*
  * The next token, when it lies in the bytes read and is one or two
  * digits: their value into v, and k moved past it.  False, with k where
  * it stood, for any other.
@@ -74,19 +96,11 @@ look_small(lookahead &k, unsigned &v)
 {
 	uint64_t line;
 	char *p = look_skip(k, line);
-	unsigned c = static_cast<unsigned char>(p[0]) - unsigned{'0'};
-	unsigned d = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+	char *s = small_at(p, v);
 
-	if (c >= 10)
+	if (s == nullptr)
 		return false;
-	if (d < 10) {
-		c = c * 10 + d;
-		p++;
-	}
-	if (!case_space(static_cast<unsigned char>(p[1])))
-		return false;
-	v = c;
-	look_take(k, p - (d < 10), p + 1, line);
+	look_take(k, p, s, line);
 	return true;
 }
 

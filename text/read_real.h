@@ -44,37 +44,58 @@ struct decimal_scan {
 };
 
 /*
+ * The digits among the 8 bytes at p, which must be there to read: how
+ * many lead them (0 to 8), with the bytes, '0' taken away by xor and the
+ * first at the bottom, into a.  Byte j of a is a digit when its top bit
+ * is clear and its low 7 bits plus 0x76 stay below 0x80; no such sum
+ * carries into the next byte, as 0x7f + 0x76 < 0x100.
+ */
+inline unsigned
+digit_run8(const char *p, uint64_t &a)
+{
+	uint64_t v;
+
+	memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	v = __builtin_bswap64(v);
+#endif
+	a = v ^ 0x3030303030303030u;
+	uint64_t bad = (((a & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | a) & 0x8080808080808080u;
+	return bad == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(bad)) >> 3;
+}
+
+/*
+ * The value of the k leading digits (1 to 8) of a, from digit_run8.
+ * Shifted to the top of the word, they are joined by three products:
+ * each two bytes into a number of two digits, each two of those into one
+ * of four, and those into one of eight, each below its lane's bound.
+ */
+inline uint64_t
+digit_value8(uint64_t a, unsigned k)
+{
+	uint64_t x = a << (8 * (8 - k));
+
+	x = (x * 2561) >> 8 & 0x00ff00ff00ff00ffu;
+	x = (x * 6553601) >> 16 & 0x0000ffff0000ffffu;
+	return (x * 42949672960001u) >> 32;
+}
+
+/*
  * The digits at p, 8 bytes at a time, their value added into w as
  * w 10^k + digits, modulo 2^64 as scan_decimal's is; returns where they
  * stop.  The 8 bytes at each byte up to the one that stops them must be
  * there to read: the case reader's block has 8 NULs after its last byte
- * for this.  Byte j of the load, '0' taken away by xor, is a digit when
- * its top bit is clear and its low 7 bits plus 0x76 stay below 0x80; no
- * such sum carries into the next byte, as 0x7f + 0x76 < 0x100.  The k
- * digits, shifted to the top of the word, are joined by three products:
- * each two bytes into a number of two digits, each two of those into
- * one of four, and those into one of eight, each below its lane's bound.
+ * for this.
  */
 inline const char *
 scan_digits8(const char *p, uint64_t &w)
 {
 	for (;;) {
-		uint64_t v;
-		memcpy(&v, p, sizeof v);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-		v = __builtin_bswap64(v);
-#endif
-		uint64_t a = v ^ 0x3030303030303030u;
-		uint64_t bad = (((a & 0x7f7f7f7f7f7f7f7fu) + 0x7676767676767676u) | a) &
-		    0x8080808080808080u;
-		unsigned k = bad == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(bad)) >> 3;
+		uint64_t a;
+		unsigned k = digit_run8(p, a);
 		if (k == 0)
 			return p;
-		uint64_t x = a << (8 * (8 - k));
-		x = (x * 2561) >> 8 & 0x00ff00ff00ff00ffu;
-		x = (x * 6553601) >> 16 & 0x0000ffff0000ffffu;
-		x = (x * 42949672960001u) >> 32;
-		w = w * text_pow10_u64[k] + x;
+		w = w * text_pow10_u64[k] + digit_value8(a, k);
 		p += k;
 		if (k < 8)
 			return p;
@@ -187,16 +208,26 @@ decimal_exact(uint64_t w, size_t sig, long scale, bool neg, double *v)
 }
 
 /*
- * decimal_exact of d with scale -frac, for a scan of at most 19 digits
- * and w <= 2^53: the scale is then within 22, and 0 divided by 10^frac
- * is 0, so that neither needs a test.
+ * decimal_exact of d with scale -frac, for a scan of at most 19 digits,
+ * w <= 2^53 and frac <= 22: 0 divided by 10^frac is 0, so that it needs
+ * no test.  Without frac, d's own, which its at most 19 digits keep
+ * within 22.  w, below 2^63, converts through int64_t to the same
+ * double, with no test of its top bit as an unsigned conversion has:
+ * callgrind, 200000 cases of the typical and trace benchmark batches,
+ * 611.6 -> 609.6 and 1,406.9 -> 1,405.9 instructions a case.
  */
+inline double
+decimal_fraction(const decimal_scan &d, size_t frac)
+{
+	double x = static_cast<double>(static_cast<int64_t>(d.w)) / text_pow10[frac];
+
+	return d.neg ? -x : x;
+}
+
 inline double
 decimal_fraction(const decimal_scan &d)
 {
-	double x = static_cast<double>(d.w) / text_pow10[d.frac];
-
-	return d.neg ? -x : x;
+	return decimal_fraction(d, d.frac);
 }
 
 /*
@@ -284,6 +315,38 @@ short_real(const char *p, double *v)
 	}
 	*v = decimal_fraction(d);
 	return s;
+}
+
+/*
+ * The decimal at p when it has the short shape of most fields: an
+ * optional '-', one digit, '.', and 1 to 7 digits, all from one load of
+ * digit_run8 (so the 8 bytes after the '.' must be there to read, as in
+ * the case reader's block).  Its scan into d, as scan_decimal<true>
+ * would give it, and the byte after it returned; null for any other
+ * shape, with d perhaps set.  scan_decimal reads the same digit and '.',
+ * then the decimals by the same load, which stops it at the same byte,
+ * and w is d 10^k + the decimals in both; so short_real's value of such
+ * a token, decimal_fraction(d) when it ends there, is the same division:
+ * w below 10^8 < 2^53 and 10^k are exact doubles, and their quotient is
+ * rounded once, as strtod rounds.
+ */
+inline const char *
+scan_point(const char *p, decimal_scan &d)
+{
+	uint64_t a;
+
+	d.neg = *p == '-';
+	p += d.neg;
+	d.w = static_cast<unsigned char>(p[0]) - uint64_t{'0'};
+	if (d.w >= 10 || p[1] != '.')
+		return nullptr;
+	d.frac = digit_run8(p + 2, a);
+	if (d.frac - 1 >= 7)
+		return nullptr;
+	d.w = d.w * text_pow10_u64[d.frac] + digit_value8(a, static_cast<unsigned>(d.frac));
+	d.digits = d.frac + 1;
+	d.point = true;
+	return p + 2 + d.frac;
 }
 
 /* read_real of such a token s[0..n), with its scan d; s[n] must be '\0'. */

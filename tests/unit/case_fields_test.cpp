@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "batch_harness.h"
 #include "batch_table.h"
+#include "case_fields.h"
 #include "case_reader.h"
 #include "number_text.h"
 #include "support.h"
@@ -211,6 +215,141 @@ INSTANTIATE_TEST_SUITE_P(ParameterWords, FieldRule, ::testing::Values("2 0.5 inf
     "2 0.5 NAN", "2 0.5 -NaN", "2 0.5 -INF", "2 0.5 Infinity", "2 0.5 nan(1)", "2 0.5 -nan()",
     "2 0.5 nanx", "2 0.5 na", "2 0.5 infx", "2 0.5 in", "2 0.5 infinit", "2 0.5 infinityx",
     "2 0.5 -nanx"));
+
+// look_common, on a case at the start of the bytes read, after a line
+// end: what it takes, with the fields' values (each the double nearest
+// the decimal, as the compiler reads its literal), the line of every
+// token the reader's own (7), and the reader left after the case's last
+// space, with that space's line end counted.  What it refuses is
+// look_case's or the rule's, from where the case starts.
+struct CommonCase {
+	const char *text;
+	bool taken;
+	int32_t type;
+	double x, param;
+	uint64_t line;	// the reader's, after
+};
+
+void
+PrintTo(const CommonCase &c, std::ostream *os)
+{
+	*os << '"' << c.text << '"';
+}
+
+class LookCommon : public ::testing::TestWithParam<CommonCase> {};
+
+uint64_t
+bits_of(double v)
+{
+	uint64_t b;
+	std::memcpy(&b, &v, sizeof b);
+	return b;
+}
+
+TEST_P(LookCommon, TakesTheCommonShape)
+{
+	static case_reader r;
+	const CommonCase &want = GetParam();
+	std::size_t n = std::strlen(want.text);
+	std::memset(r.buf, 0, sizeof r.buf);
+	std::memcpy(r.buf, want.text, n);
+	r.pos = 0;
+	r.end = n;
+	r.line = 7;
+	r.where = 6;
+	r.last = '\n';
+	text_begin_batch();
+	ASSERT_TRUE(text_plain());
+	case_fields c{};
+	ASSERT_EQ(want.taken, look_common(r, c));
+	if (!want.taken) {
+		EXPECT_EQ(0u, r.pos);
+		EXPECT_EQ(7u, r.line);
+		EXPECT_EQ(6u, r.where);
+		EXPECT_EQ('\n', r.last);
+		return;
+	}
+	EXPECT_EQ(want.type, c.type);
+	EXPECT_EQ(bits_of(want.x), bits_of(c.x));
+	EXPECT_EQ(bits_of(want.param), bits_of(c.param));
+	EXPECT_EQ(7u, c.type_line);
+	EXPECT_EQ(r.buf + 2, c.x_text);
+	EXPECT_EQ(r.buf + (std::strchr(want.text + 2, ' ') + 1 - want.text), c.param_text);
+	EXPECT_EQ(n, r.pos);
+	EXPECT_EQ(want.line, r.line);
+	EXPECT_EQ(7u, r.where);
+	EXPECT_EQ(static_cast<unsigned char>(want.text[n - 1]), r.last);
+}
+
+const double nan_bits = [] {
+	uint64_t b = 0x7ff8000000000000u;
+	double v;
+	std::memcpy(&v, &b, sizeof v);
+	return v;
+}();
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LookCommon, ::testing::Values(
+    CommonCase{"1 0.905607 2\n", true, 1, 0.905607, 2, 8},
+    CommonCase{"2 -0.422801 5.24e-11\n", true, 2, -0.422801, 5.24e-11, 8},
+    CommonCase{"2 0.771058 1.18e-11 ", true, 2, 0.771058, 1.18e-11, 7},
+    CommonCase{"1 -2.580867 12\r", true, 1, -2.580867, 12, 8},
+    CommonCase{"9 -0.000000 07\f", true, 9, -0.0, 7, 7},
+    CommonCase{"2 0.5 inf\t", true, 2, 0.5, std::numeric_limits<double>::infinity(), 7},
+    CommonCase{"2 -0.5 nan\n", true, 2, -0.5, nan_bits, 8},
+    CommonCase{"2 9.9999999 1.5 ", true, 2, 9.9999999, 1.5, 7},
+    CommonCase{"2 0.5 0.1234567\v", true, 2, 0.5, 0.1234567, 7},
+    CommonCase{"2 0.5 -0.5 ", true, 2, 0.5, -0.5, 7},
+    CommonCase{"2 0.5 5.0e-21 ", true, 2, 0.5, 5e-21, 7},	// 50 / 10^22
+    CommonCase{"2 0.5 0.0e-05 ", true, 2, 0.5, 0.0, 7},
+    CommonCase{"2 0.5 -0.0e-05 ", true, 2, 0.5, -0.0, 7},
+    CommonCase{"2 0.5 5.0e-22 ", false, 0, 0, 0, 0},	// 10^23 is not a double
+    CommonCase{"2 0.5 0.0e-99 ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 5.24e-1 ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 5.24e-111 ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 5.24e+11 ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 5.24E-11 ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 5.24e-1x ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 5.24e-11x", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 5e-11 ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 1.5x ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 123 ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 +1 ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 infinity\n", true, 2, 0.5, std::numeric_limits<double>::infinity(), 8},
+    CommonCase{"2 0.5 infx ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 nan(1) ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 -inf ", false, 0, 0, 0, 0},
+    CommonCase{"2 0.5 1", false, 0, 0, 0, 0},	// the NUL after the bytes read
+    CommonCase{"1 0.12345678 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1 0. 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1 +0.5 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1 .5 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1 10.5 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1 0.5x 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1 inf 3 ", false, 0, 0, 0, 0},
+    CommonCase{"12 0.5 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1\t0.5 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1 0.5\n3 ", false, 0, 0, 0, 0},
+    CommonCase{"1  0.5 3 ", false, 0, 0, 0, 0},
+    CommonCase{"1 0.5  3 ", false, 0, 0, 0, 0},
+    CommonCase{" 1 0.5 3 ", false, 0, 0, 0, 0}));
+
+// The lines of messages after cases of the common shape, ended by each
+// line end: CR LF counts once, LF CR twice; a type is at its own line.
+INSTANTIATE_TEST_SUITE_P(CommonLines, BatchTest, ::testing::Values(
+    BatchCase{"x_after_cr_lf_and_cr", "3\n2 0.0 inf\r\n2 0.0 inf\r2 x inf\n",
+        "Case 1: cos(0.000) = -1.000000000000\nCase 2: cos(0.000) = -1.000000000000\n",
+        at("4: case 3: x: \"x\" is not a number\n"), 1},
+    BatchCase{"x_after_lf_cr", "3\n2 0.0 inf\n\r2 0.0 inf\r\n\n2 x inf\n",
+        "Case 1: cos(0.000) = -1.000000000000\nCase 2: cos(0.000) = -1.000000000000\n",
+        at("6: case 3: x: \"x\" is not a number\n"), 1},
+    BatchCase{"type_of_the_common_shape", "2\n2 0.0 inf\r\n9 0.0 inf\n",
+        "Case 1: cos(0.000) = -1.000000000000\n", at("3: case 2: type: 9 is not 1 or 2\n"), 1}),
+    CaseName());
+
+// The common shape at its bounds and beside them, whole and cut.
+INSTANTIATE_TEST_SUITE_P(Common, FieldRule, ::testing::Values("2 -0.422801 5.24e-11", "2 0.5 5.0e-21",
+    "2 0.5 5.0e-22", "2 0.5 0.0e-99", "2 0.5 5.24e-1", "2 0.5 5.24E-11", "2 0.5 5.24e+11",
+    "2 0.5 0.1234567", "2 0.5 -0.5", "1 9.9999999 3", "1 -0.12345678 3", "1 -0.000000 07"));
 
 #ifdef __GLIBC__
 // The fields' short ways hold only in the state that they are proven

@@ -581,6 +581,17 @@ TEST(ScanDecimal, HandWorked)
 }
 
 
+// head, '.', n digits ('0' + (j step + n) % 10 for the j-th), stop, a
+// second run of digits that no scan may take, and NULs to load.
+std::string
+point_bytes(const std::string &head, int n, int step, char stop)
+{
+	std::string digits;
+	for (int j = 0; j < n; j++)
+		digits += static_cast<char>('0' + (j * step + n) % 10);
+	return head + "." + digits + stop + "345" + std::string(16, '\0');
+}
+
 // scan_decimal<true> scans what scan_decimal scans, bytes 8 at a time after
 // the '.': runs of 0 to 20 digits, ended by each byte beside the digits
 // ('/' and ':'), a NUL, a space, a second '.', and bytes with the top
@@ -594,10 +605,8 @@ TEST(ScanDecimalWide, AsScanDecimal)
 	for (const std::string &head : heads)
 		for (int n = 0; n <= 20; n++)
 			for (char stop : stops) {
-				std::string digits;
-				for (int j = 0; j < n; j++)
-					digits += static_cast<char>('0' + (j * 7 + n) % 10);
-				std::string b = head + "." + digits + stop + "345" + std::string(16, '\0');
+				std::string b = point_bytes(head, n, 7, stop);
+				std::string digits = b.substr(head.size() + 1, static_cast<std::size_t>(n));
 				decimal_scan want, got;
 				const char *we = scan_decimal(b.c_str(), want);
 				const char *ge = scan_decimal<true>(b.c_str(), got);
@@ -608,6 +617,82 @@ TEST(ScanDecimalWide, AsScanDecimal)
 				EXPECT_EQ(want.neg, got.neg);
 				EXPECT_EQ(want.point, got.point);
 			}
+}
+
+// The short shape that scan_point takes: an optional '-', a digit, '.',
+// and 1 to 7 digits from one load, w their value; any other is refused.
+struct PointCase {
+	const char *bytes;
+	int stop;	// where the scan ends; -1: refused
+	std::uint64_t w;
+	std::size_t frac;
+	bool neg;
+};
+
+void
+PrintTo(const PointCase &c, std::ostream *os)
+{
+	*os << shown(c.bytes);
+}
+
+class ScanPoint : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(ScanPoint, HandWorked)
+{
+	const PointCase &c = GetParam();
+	std::string b = c.bytes + std::string(16, '\0');
+	decimal_scan d;
+	const char *s = scan_point(b.c_str(), d);
+	if (c.stop < 0) {
+		EXPECT_EQ(nullptr, s);
+		return;
+	}
+	ASSERT_NE(nullptr, s);
+	EXPECT_EQ(c.stop, s - b.c_str());
+	EXPECT_EQ(c.w, d.w);
+	EXPECT_EQ(c.frac, d.frac);
+	EXPECT_EQ(c.frac + 1, d.digits);
+	EXPECT_EQ(c.neg, d.neg);
+	EXPECT_TRUE(d.point);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScanPoint, ::testing::Values(PointCase{"0.5 ", 3, 5, 1, false},
+    PointCase{"-0.422801 ", 9, 422801, 6, true}, PointCase{"9.9999999 ", 9, 99999999, 7, false},
+    PointCase{"-9.1234567e", 10, 91234567, 7, true}, PointCase{"5.24e-11", 4, 524, 2, false},
+    PointCase{"-0.000000", 9, 0, 6, true}, PointCase{"1.2", 3, 12, 1, false},
+    PointCase{"1.0/", 3, 10, 1, false}, PointCase{"1.9:", 3, 19, 1, false},
+    PointCase{"0.12345678 ", -1, 0, 0, false}, PointCase{"0. ", -1, 0, 0, false},
+    PointCase{"0.x", -1, 0, 0, false}, PointCase{"+0.5 ", -1, 0, 0, false},
+    PointCase{"--0.5 ", -1, 0, 0, false}, PointCase{"-.5 ", -1, 0, 0, false},
+    PointCase{"10.5 ", -1, 0, 0, false}, PointCase{"/.5 ", -1, 0, 0, false},
+    PointCase{":.5 ", -1, 0, 0, false}, PointCase{"5,5 ", -1, 0, 0, false},
+    PointCase{"5 ", -1, 0, 0, false}, PointCase{"", -1, 0, 0, false}));
+
+// What scan_point takes, scan_decimal<true> scans alike: heads with and
+// without a sign and of one and two digits, 0 to 9 decimals, each stop.
+TEST(ScanPoint, AsScanDecimal)
+{
+	const char stops[] = {'/', ':', '\0', ' ', '.', 'e', static_cast<char>(0xb0)};
+	int taken = 0;
+	for (const std::string head : {"0", "7", "-3", "+3", "12", "-"})
+		for (int n = 0; n <= 9; n++)
+			for (char stop : stops) {
+				std::string b = point_bytes(head, n, 3, stop);
+				decimal_scan want, got;
+				const char *we = scan_decimal<true>(b.c_str(), want);
+				const char *ge = scan_point(b.c_str(), got);
+				bool shape = (head == "0" || head == "7" || head == "-3") && n >= 1 && n <= 7;
+				ASSERT_EQ(shape, ge != nullptr) << b;
+				if (!shape)
+					continue;
+				taken++;
+				EXPECT_EQ(we, ge) << b;
+				EXPECT_EQ(want.w, got.w) << b;
+				EXPECT_EQ(want.digits, got.digits) << b;
+				EXPECT_EQ(want.frac, got.frac) << b;
+				EXPECT_EQ(want.neg, got.neg) << b;
+			}
+	EXPECT_EQ(3 * 7 * 7, taken);
 }
 
 }  // namespace
