@@ -216,6 +216,9 @@ INSTANTIATE_TEST_SUITE_P(ParameterWords, FieldRule, ::testing::Values("2 0.5 inf
     "2 0.5 nanx", "2 0.5 na", "2 0.5 infx", "2 0.5 in", "2 0.5 infinit", "2 0.5 infinityx",
     "2 0.5 -nanx"));
 
+// Where the fields' short ways are the program's (the glibc builds; see
+// below), and they alone: elsewhere look_case takes no case.
+#ifdef __GLIBC__
 // look_common, on a case at the start of the bytes read, after a line
 // end: what it takes, with the fields' values (each the double nearest
 // the decimal, as the compiler reads its literal), the line of every
@@ -332,17 +335,18 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LookCommon, ::testing::Values(
     CommonCase{"1  0.5 3 ", false, 0, 0, 0, 0},
     CommonCase{"1 0.5  3 ", false, 0, 0, 0, 0},
     CommonCase{" 1 0.5 3 ", false, 0, 0, 0, 0}));
+#endif
 
 // The lines of messages after cases of the common shape, ended by each
 // line end: CR LF counts once, LF CR twice; a type is at its own line.
 INSTANTIATE_TEST_SUITE_P(CommonLines, BatchTest, ::testing::Values(
-    BatchCase{"x_after_cr_lf_and_cr", "3\n2 0.0 inf\r\n2 0.0 inf\r2 x inf\n",
+    BatchCase{"x_after_cr_lf_and_cr", "3\n2 0.0 9.5\r\n2 0.0 9.5\r2 x 9.5\n",
         "Case 1: cos(0.000) = -1.000000000000\nCase 2: cos(0.000) = -1.000000000000\n",
         at("4: case 3: x: \"x\" is not a number\n"), 1},
-    BatchCase{"x_after_lf_cr", "3\n2 0.0 inf\n\r2 0.0 inf\r\n\n2 x inf\n",
+    BatchCase{"x_after_lf_cr", "3\n2 0.0 9.5\n\r2 0.0 9.5\r\n\n2 x 9.5\n",
         "Case 1: cos(0.000) = -1.000000000000\nCase 2: cos(0.000) = -1.000000000000\n",
         at("6: case 3: x: \"x\" is not a number\n"), 1},
-    BatchCase{"type_of_the_common_shape", "2\n2 0.0 inf\r\n9 0.0 inf\n",
+    BatchCase{"type_of_the_common_shape", "2\n2 0.0 9.5\r\n9 0.0 9.5\n",
         "Case 1: cos(0.000) = -1.000000000000\n", at("3: case 2: type: 9 is not 1 or 2\n"), 1}),
     CaseName());
 
