@@ -11,9 +11,8 @@
 # project's folder (../shared/bench/batches.py from it), with its own
 # seeds, so that every run sees the same bytes; without it the figures
 # cannot be made, and the script says so and exits 77.
-# Fails when a batch takes more instructions a case than its bound (its
-# target, or the figure reached until the target is met) or more write
-# calls than its target; instruction counts are the same from run to run, and
+# Fails when a batch takes more instructions a case or more write calls
+# than its target; instruction counts are the same from run to run, and
 # times, which are not, are no part of it (bench/side_by_side.sh).
 # Usage: bench/figures.sh [path/to/cos_series]   (default build/bench/driver/cos_series)
 set -euo pipefail
@@ -23,9 +22,6 @@ batches=$(realpath -m "$here/../../shared/bench/batches.py")
 cases=200000
 kinds=(typical trace long)
 declare -A most_ir=([typical]=608 [trace]=1224 [long]=2075)
-# What the check holds each batch to: its target, or, until the program
-# meets it, the figure it has reached, so that no change makes it worse.
-declare -A bound_ir=([typical]=608 [trace]=1420 [long]=2075)
 declare -A most_writes=([typical]=64 [trace]=512 [long]=512)
 
 if [ ! -f "$batches" ]; then
@@ -68,19 +64,18 @@ verdict() { if [ "$1" = 1 ]; then echo ok; else echo over; fi; }
 
 over=0
 row='%-8s  %-40s  %-38s  %s\n'
-printf "$row" batch "instructions a case (bound)" "write calls, to a file, to /dev/null" "peak"
+printf "$row" batch "instructions a case (target)" "write calls, to a file, to /dev/null" "peak"
 for kind in "${kinds[@]}"; do
   python3 "$batches" "$kind" "$cases" > "$work/$kind.dat"
   ir=$(instructions "$kind")
   to_file=$(writes "$kind" "$work/stdout.txt")
   to_null=$(writes "$kind" /dev/null)
   kib=$(peak "$kind")
-  ir_ok=$(( ir <= bound_ir[$kind] * cases ))
-  ir_met=$(( ir <= most_ir[$kind] * cases ))
+  ir_ok=$(( ir <= most_ir[$kind] * cases ))
   w_ok=$(( to_file <= most_writes[$kind] && to_null <= most_writes[$kind] ))
   [ "$ir_ok" = 1 ] && [ "$w_ok" = 1 ] || over=1
   printf "$row" "$kind" \
-    "$(awk -v ir="$ir" -v n="$cases" 'BEGIN { printf "%.1f", ir / n }') (<= ${bound_ir[$kind]}) $(verdict "$ir_ok")$([ "$ir_met" = 1 ] || echo ", target ${most_ir[$kind]}")" \
+    "$(awk -v ir="$ir" -v n="$cases" 'BEGIN { printf "%.1f", ir / n }') (<= ${most_ir[$kind]}) $(verdict "$ir_ok")" \
     "$to_file, $to_null (<= ${most_writes[$kind]}) $(verdict "$w_ok")" "$kib KiB"
 done
 echo "($cases cases a batch; $prog)"
