@@ -214,16 +214,72 @@ template <bool leaf, int P>
 inline char *
 fixed_fraction(char *p, uint64_t f, int prec, char *start, double v) __attribute__((always_inline));
 
+/* The n groups g at p, the last one last, from the last on. */
+template <int n>
+inline void
+put_groups(char *p, const uint64_t *g, uint64_t last)
+{
+	memcpy(p + 3 * (n - 1), digit_triples + 4 * last, 4);
+#pragma GCC unroll 6
+	for (int j = n - 2; j >= 0; j--)
+		memcpy(p + 3 * j, digit_triples + 4 * g[j], 4);
+}
+
+/*
+ * The '.' and the P = 3 n decimals of the fraction f 2^-64 at p, by
+ * groups of three: each product of f by 1000 has the group's digits,
+ * below 1000 as f < 2^64, as its high word and the exact rest as its
+ * low word, as with 100 above, and the last rest rounds the last group.  Each group is stored as its
+ * digit_triples entry from the last on, so that the '.' of each falls
+ * on the last digit of the one before, stored after it.  A last group
+ * that rounds up to 1000 is written 000 and carried as fixed_fraction
+ * does.  Against pairs, callgrind, 200000 cases of each benchmark
+ * batch: typical 674.1 instructions a case against 692.2, trace 1456.3
+ * against 1467.8, long 2050.1 against 2068.1.
+ */
+template <bool leaf, int P>
+inline char *
+fixed_groups(char *p, uint64_t f, char *start, double v) __attribute__((always_inline));
+
+template <bool leaf, int P>
+inline char *
+fixed_groups(char *p, uint64_t f, char *start, double v)
+{
+	constexpr int n = P / 3;
+	uint64_t g[n];
+
+#pragma GCC unroll 6
+	for (int j = 0; j < n; j++) {
+		u128 t = static_cast<u128>(f) * 1000;
+		f = static_cast<uint64_t>(t);
+		g[j] = static_cast<uint64_t>(t >> 64);
+	}
+	g[n - 1] += rounds_up(f, sign_bit, g[n - 1]);
+	char *end = p + P + 1;
+	bool carry = g[n - 1] == 1000;
+	put_groups<n>(p, g, carry ? 0 : g[n - 1]);
+	if (carry) {
+		if (leaf)
+			return carry_digits(start, end - 3) ? end : nullptr;
+		return fixed_carry(start, end - 3, end, v, P);
+	}
+	return end;
+}
+
 /*
  * The '.' and prec >= 1 decimals of the fraction f 2^-64 at p, peeled
  * from f, with the carry of fixed_carry when the last digits round up
  * to 100 (10); returns the end.  The leaf one gives null for a carry
- * into a text of all 9s.
+ * into a text of all 9s.  Precisions 3 and 12, the result line's, go
+ * by groups of three, and not 6: the trace's loop that inlines its
+ * writer then spills, and costs 27 instructions more a case.
  */
 template <bool leaf, int P>
 inline char *
 fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 {
+	if (P == 3 || P == 12)
+		return fixed_groups<leaf, (P == 3 || P == 12 ? P : 3)>(p, f, start, v);
 	prec = prec_of<P>(prec);
 	*p++ = '.';
 	if (prec > 1 && (prec & 1) != 0)
