@@ -44,8 +44,8 @@ described(double v)
 	return buf;
 }
 
-// The writer's text: put_fixed's for a fast_value v, and the leaf
-// writer's where it takes v.
+// The writer's text: put_fixed's for a fast_value v, and the leaf and
+// unit writers' where they take v.
 template <int P>
 void
 expect_writers(double v, const std::string &want)
@@ -58,6 +58,10 @@ expect_writers(double v, const std::string &want)
 	char *e = fixed_text<true, P>(buf, v, P);
 	if (e != nullptr) {
 		EXPECT_EQ(want, std::string(buf, e)) << "leaf writer of " << described(v);
+	}
+	e = fixed_unit<P>(buf, v);
+	if (e != nullptr) {
+		EXPECT_EQ(want, std::string(buf, e)) << "unit writer of " << described(v);
 	}
 }
 
@@ -99,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Hard, GroupsByOracle, ::testing::Values(
     HardRow{"TinyUnitAtTwelve", 1e-12},
     HardRow{"TinyHalfAtThree", 0.0004999999999999999},
     HardRow{"BelowTheSplit", 0.00048828125},
+    HardRow{"TieAndTheLeastBit", 0.0006103515625 + 0x1p-61},
+    HardRow{"BelowTheUnitLow", 0.00390625},
+    HardRow{"AtTheUnitTop", 8.0},
     HardRow{"TheLeastNormal", 2.2250738585072014e-308},
     HardRow{"TheLeastSubnormal", 4.9406564584124654e-324},
     HardRow{"PastTen", 123.4567890123455},

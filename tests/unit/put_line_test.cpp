@@ -149,6 +149,7 @@ TEST_P(LineHead, AsTheCRuntime)
 	    {-0.422801, 0.911943197638}, {0.0625, 0x1p-13}, {9.9995, 9.9999999999995},
 	    {0.9995, -0.9999999999995}, {-0.0, 0x1p-12}, {inf, -inf}, {nan, -nan},
 	    {12.5, 123.4567890123455}, {1e300, 0.5}, {0.25, -1e19}, {0x1p-12, 0x1.8p-40},
+	    {8.0, 0x1p-8}, {-7.999999999999999, 0x1.fffffffffffffp-9}, {9.5, -0x1p-11},
 	};
 	const std::size_t nvalues = sizeof values / sizeof values[0];
 	line_head head = line_head_of(result);
