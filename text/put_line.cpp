@@ -311,22 +311,22 @@ put_renewed(char *buf, line_head &h, int i, double a, double b)
  * 2023.4 against 2050.1.
  */
 int
-put_line(char *buf, size_t size, line_head &h, int i, double a, double b)
+put_head_line(char *buf, line_head &h, int i, double a, double b)
 {
-	if (h.fast && size >= text_line_max && text_batch_plain > 0) {
+	if (h.fast && text_batch_plain > 0) {
 		if (int64_t{i} - 1 != h.last || h.text[h.unit] == '9')
 			return put_renewed(buf, h, i, a, b);
 		h.text[h.unit]++;
 		h.last = i;
 		return put_from_head(buf, h, a, b);
 	}
-	return put_line(buf, size, *h.lf, i, a, b);
+	return put_line(buf, text_line_max, *h.lf, i, a, b);
 }
 #else
 int
-put_line(char *buf, size_t size, line_head &h, int i, double a, double b)
+put_head_line(char *buf, line_head &h, int i, double a, double b)
 {
-	return put_line(buf, size, *h.lf, i, a, b);
+	return put_line(buf, text_line_max, *h.lf, i, a, b);
 }
 #endif
 

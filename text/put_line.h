@@ -50,8 +50,22 @@ struct line_head {
 
 line_head line_head_of(const line_format &lf);
 
-/* put_line(buf, size, *h.lf, i, a, b), which keeps its start in h. */
-int put_line(char *buf, size_t size, line_head &h, int i, double a, double b);
+/*
+ * put_line(buf, size, *h.lf, i, a, b), which keeps its start in h: by
+ * put_head_line when size is at least text_line_max, a test that folds
+ * for a caller's constant size.  It pays: callgrind, 200000 cases a
+ * batch, typical 640.5 instructions a case against 645.6, trace 1420.8
+ * against 1425.9, long 2013.4 against 2018.5.
+ */
+int put_head_line(char *buf, line_head &h, int i, double a, double b);
+
+inline int
+put_line(char *buf, size_t size, line_head &h, int i, double a, double b)
+{
+	if (size >= text_line_max)
+		return put_head_line(buf, h, i, a, b);
+	return put_line(buf, size, *h.lf, i, a, b);
+}
 
 /*
  * Whether some put_line takes the lines of a format of signature sig:

@@ -156,13 +156,15 @@ TEST_P(LineHead, AsTheCRuntime)
 	std::size_t k = 0;
 	for (int i : GetParam().numbers) {
 		const double *v = values[k++ % nvalues];
-		// Every seventh line in 21 bytes, cut, and the rest in a line's room.
+		// Every seventh line in 21 bytes, cut as snprintf cuts it, and
+		// the rest in a line's room.
 		std::size_t size = k % 7 == 0 ? 21 : text_line_max;
-		char want[text_line_max], got[text_line_max + 16];
-		int n = std::snprintf(want, size, fmt, i, v[0], v[1]);
+		std::string want = runtime_text(fmt, i, v[0], v[1]);
+		char got[text_line_max + 16];
 		int m = put_line(got, size, head, i, v[0], v[1]);
-		ASSERT_EQ(n, m) << i;
-		ASSERT_EQ(std::string(want), std::string(got)) << i << ", size " << size;
+		ASSERT_EQ(static_cast<int>(want.size()), m) << i;
+		ASSERT_EQ(want.substr(0, std::min(want.size(), size - 1)), std::string(got))
+		    << i << ", size " << size;
 	}
 }
 
