@@ -58,11 +58,10 @@ static const line_format result_line =
     LINE_FORMAT("Case %d: cos(%.3lf) = %.12lf\n");
 
 static void
-put_result_line(out_file &o, int32_t case_no, double x, double result)
+put_result_line(out_file &o, line_head &head, int32_t case_no, double x, double result)
 {
 	char *p = out_room(o);
-	int n = put_line(p, out_line_max, result_line, static_cast<int>(case_no),
-	    x, result);
+	int n = put_line(p, out_line_max, head, static_cast<int>(case_no), x, result);
 
 	out_commit(o, n, case_no);
 }
@@ -142,6 +141,7 @@ run_batch(batch_files &f, case_reader &r)
 	int32_t count;
 	int status = status_ok;
 	bool study = f.report != nullptr || f.pic != nullptr;
+	line_head head = line_head_of(result_line);
 
 	text_begin_batch();
 	if (!read_count(in, count, status))
@@ -173,7 +173,7 @@ run_batch(batch_files &f, case_reader &r)
 				study_case(f, case_no, c, 0, 0.0);
 			continue;
 		}
-		put_result_line(*f.out, case_no, c.x, result);
+		put_result_line(*f.out, head, case_no, c.x, result);
 		if (c.type == 2)
 			trace_shown(f.trace);
 		if (f.out->errnum != 0)

@@ -23,6 +23,13 @@ is_digit(char c)
 /* The two digits of each number below 100, "00" to "99". */
 extern const char digit_pairs[201];
 
+/*
+ * Each number below 1000 as a '.' and its three digits, ".000" to
+ * ".999": four bytes to store at once, the '.' overwritten by the group
+ * stored before it.
+ */
+extern const char digit_triples[4001];
+
 /* n < 100 in two digits at p. */
 inline void
 put2(char *p, uint64_t n)

@@ -118,13 +118,19 @@ static_assert(zero_exp_holds(0), "10^prec <= 2^(zero_exp[prec] - 1)");
  * or all zeros below 2^-zero_exp[prec]; null for a finite b >= top and
  * for the values from 2^-zero_exp[prec] to 2^-11, which need more.
  */
+/* "inf" or "nan" for the bits b >= inf_bits of |v|. */
+inline char *
+put_special(char *p, uint64_t b)
+{
+	memcpy(p, b == inf_bits ? "inf" : "nan", 3);
+	return p + 3;
+}
+
 inline char *
 fixed_edge(char *p, uint64_t b, int prec, uint64_t top)
 {
-	if (b >= inf_bits) {
-		memcpy(p, b == inf_bits ? "inf" : "nan", 3);
-		return p + 3;
-	}
+	if (b >= inf_bits)
+		return put_special(p, b);
 	if (b >= top || (zero_exp[prec] > 11 && b >= static_cast<uint64_t>(1023 - zero_exp[prec]) << 52))
 		return nullptr;
 	size_t n = static_cast<size_t>(prec + (prec > 0 ? 2 : 1));
@@ -215,15 +221,77 @@ inline char *
 fixed_fraction(char *p, uint64_t f, int prec, char *start, double v) __attribute__((always_inline));
 
 /*
+ * The '.' and the P = 3 n decimals of the fraction f 2^-64 at p, by
+ * groups of three: each product of f by 1000 has the group's digits,
+ * below 1000 as f < 2^64, as its high word and the exact rest as its
+ * low word, as with 100 above, and the last rest rounds the last group.
+ * Each group is stored as its digit_triples entry from the last on, so
+ * that the '.' of each falls on the last digit of the one before,
+ * stored after it.  A last group that rounds up to 1000 is written 000,
+ * and the carry is the caller's: true then.  Against pairs, callgrind,
+ * 200000 cases of each benchmark batch: typical 674.1 instructions a
+ * case against 692.2, trace 1456.3 against 1467.8, long 2050.1 against
+ * 2068.1.
+ */
+template <int P>
+inline bool
+put_groups(char *p, uint64_t f) __attribute__((always_inline));
+
+template <int P>
+inline bool
+put_groups(char *p, uint64_t f)
+{
+	constexpr int n = P / 3;
+	uint64_t g[n];
+
+#pragma GCC unroll 6
+	for (int j = 0; j < n; j++) {
+		u128 t = static_cast<u128>(f) * 1000;
+		f = static_cast<uint64_t>(t);
+		g[j] = static_cast<uint64_t>(t >> 64);
+	}
+	g[n - 1] += rounds_up(f, sign_bit, g[n - 1]);
+	bool carry = g[n - 1] == 1000;
+	memcpy(p + 3 * (n - 1), digit_triples + 4 * (carry ? 0 : g[n - 1]), 4);
+#pragma GCC unroll 6
+	for (int j = n - 2; j >= 0; j--)
+		memcpy(p + 3 * j, digit_triples + 4 * g[j], 4);
+	return carry;
+}
+
+/* fixed_fraction's way for P of 3 or 12, by put_groups. */
+template <bool leaf, int P>
+inline char *
+fixed_groups(char *p, uint64_t f, char *start, double v) __attribute__((always_inline));
+
+template <bool leaf, int P>
+inline char *
+fixed_groups(char *p, uint64_t f, char *start, double v)
+{
+	char *end = p + P + 1;
+
+	if (put_groups<P>(p, f)) {
+		if (leaf)
+			return carry_digits(start, end - 3) ? end : nullptr;
+		return fixed_carry(start, end - 3, end, v, P);
+	}
+	return end;
+}
+
+/*
  * The '.' and prec >= 1 decimals of the fraction f 2^-64 at p, peeled
  * from f, with the carry of fixed_carry when the last digits round up
  * to 100 (10); returns the end.  The leaf one gives null for a carry
- * into a text of all 9s.
+ * into a text of all 9s.  Precisions 3 and 12, the result line's, go
+ * by groups of three, and not 6: the trace's loop that inlines its
+ * writer then spills, and costs 27 instructions more a case.
  */
 template <bool leaf, int P>
 inline char *
 fixed_fraction(char *p, uint64_t f, int prec, char *start, double v)
 {
+	if (P == 3 || P == 12)
+		return fixed_groups<leaf, (P == 3 || P == 12 ? P : 3)>(p, f, start, v);
 	prec = prec_of<P>(prec);
 	*p++ = '.';
 	if (prec > 1 && (prec & 1) != 0)
@@ -279,6 +347,50 @@ fixed_text(char *p, double v, int prec)
 	if (i > UINT32_MAX)
 		return nullptr;
 	return fixed_fraction<leaf, P>(put_u32(p, static_cast<uint32_t>(i)), f, prec, start, v);
+}
+
+/*
+ * The bits of 2^-8 and of 8: a |v| from the one to the other is m
+ * 2^(e-52) with e >= -8, so that |v| 2^60 = m 2^(e+8) is an integer,
+ * below 8 2^60 = 2^63, exactly converted.  Its top 4 bits are |v|'s
+ * integer part, the rest its fraction.
+ */
+constexpr uint64_t unit_low_bits = static_cast<uint64_t>(1023 - 8) << 52;
+constexpr uint64_t unit_top_bits = static_cast<uint64_t>(1023 + 3) << 52;
+
+/*
+ * v with P decimals, P 3 or 12, as fixed_text writes it, for infinities,
+ * NaN and the v with 2^-8 <= |v| < 8 whose last group does not round up
+ * to 1000, as a batch's x and cosine mostly are; null, with bytes
+ * written, for any other.  It has no carry and no integer part of more
+ * than a digit, so that a caller that makes the others out of line, as
+ * a tail call, needs no register saved for it.  Its one product by
+ * 2^60, against fixed_split's integer part and rest up to 10, pays:
+ * callgrind, 200000 cases a batch, typical 645.6 instructions a case
+ * against 650.3, trace 1425.9 against 1429.6, long 2018.5 against
+ * 2023.4.
+ */
+template <int P>
+inline char *
+fixed_unit(char *p, double v) __attribute__((always_inline));
+
+template <int P>
+inline char *
+fixed_unit(char *p, double v)
+{
+	uint64_t b;
+	double a;
+
+	memcpy(&b, &v, sizeof b);
+	*p = '-';
+	p += b >> 63;
+	b &= ~sign_bit;
+	if (b - unit_low_bits >= unit_top_bits - unit_low_bits)
+		return b >= inf_bits ? put_special(p, b) : nullptr;
+	memcpy(&a, &b, sizeof a);
+	uint64_t x = static_cast<uint64_t>(static_cast<int64_t>(a * static_cast<double>(uint64_t{1} << 60)));
+	*p = static_cast<char>('0' + (x >> 60));
+	return put_groups<P>(p + 1, x << 4) ? nullptr : p + P + 2;
 }
 
 /*

@@ -183,6 +183,157 @@ put_line(char *buf, size_t size, const line_format &lf, int i, double a, double 
 	return put_dff(buf, size, lf, i, a, b);
 }
 
+/*
+ * A head's last: its number i when i >= 0, which i + 1 follows, and
+ * i - 2^32 for a negative i, which no int follows; no_number at first.
+ */
+constexpr int64_t no_number = INT64_MIN;
+
+line_head
+line_head_of(const line_format &lf)
+{
+	line_head h;
+
+	memset(&h, 0, sizeof h);
+	h.lf = &lf;
+	h.fast = lf.result_shape && lf.len[0] + int_max_len + lf.len[1] <= 32;
+	h.last = no_number;
+	for (int j = 0; j < 2; j++) {
+		h.len[j] = lf.len[j + 2];
+		memcpy(h.piece[j], lf.text + lf.at[j + 2], 16);
+	}
+	return h;
+}
+
+#if NUMBER_TEXT_FAST
+inline int64_t
+head_last(int i)
+{
+	return i >= 0 ? i : i - (int64_t{1} << 32);
+}
+
+/* The number in h's text, from its last. */
+inline int
+head_number(const line_head &h)
+{
+	return static_cast<int>(h.last >= 0 ? h.last : h.last + (int64_t{1} << 32));
+}
+
+/*
+ * h's start for the number i, when its last digit does not take the 1:
+ * the carry into its digits when i is the last + 1 and they are not all
+ * 9s, and otherwise its pieces and i's text made anew.
+ */
+static void
+renew_head(line_head &h, int i)
+{
+	const line_format &lf = *h.lf;
+	char *t = h.text;
+
+	if (!(int64_t{i} - 1 == h.last && carry_digits(t + lf.len[0], t + h.unit + 1))) {
+		char *p = put_int(put_piece<true>(t, lf, 0), i);
+		h.unit = static_cast<unsigned char>(p - 1 - t);
+		h.end = static_cast<unsigned char>(put_piece<true>(p, lf, 1) - t);
+	}
+	h.last = head_last(i);
+}
+
+/* The last two pieces of h's format, for assemble, with writers of their own precision. */
+template <bool fast>
+inline char *
+put_piece(char *p, const line_head &h, int j)
+{
+	memcpy(p, h.piece[j - 2], 16);
+	return p + h.len[j - 2];
+}
+
+inline int
+conv_prec(const line_head &, int)
+{
+	return any_prec;
+}
+
+/*
+ * The rest of a result line from p on, where the conversion j (1 or 2)
+ * goes, after h's start, with all the writers, out of line; or the
+ * whole line by put_dff when a value is not the fast path's.  The
+ * result, which on the typical batch is 10 or more in one case of 27,
+ * goes by the leaf writer first: callgrind, 200000 cases, 639.7
+ * instructions a case against 640.5.
+ */
+static NOINLINE int
+put_rest(char *buf, char *p, const line_head &h, int j, double a, double b)
+{
+	if (!fast_value(a) || !fast_value(b))
+		return put_dff(buf, text_line_max, *h.lf, head_number(h), a, b);
+	if (j == 1)
+		p = put_piece<true>(put_fixed3(p, a), h, 2);
+	char *e = fixed_text<true, 12>(p, b, 12);
+	return static_cast<int>(assemble<true>(e != nullptr ? e : put_fixed12(p, b), h, 3) - buf);
+}
+
+/*
+ * The result line in buf from h's start: by fixed_unit's writers, and
+ * otherwise by a tail call of put_rest.
+ */
+static inline int
+put_from_head(char *buf, const line_head &h, double a, double b)
+    __attribute__((always_inline));
+
+static inline int
+put_from_head(char *buf, const line_head &h, double a, double b)
+{
+	memcpy(buf, h.text, 32);
+	char *p = buf + h.end;
+	char *e = fixed_unit<3>(p, a);
+	if (e == nullptr)
+		return put_rest(buf, p, h, 1, a, b);
+	p = put_piece<true>(e, h, 2);
+	e = fixed_unit<12>(p, b);
+	if (e == nullptr)
+		return put_rest(buf, p, h, 2, a, b);
+	return static_cast<int>(put_piece<true>(e, h, 3) - buf);
+}
+
+/* renew_head, and then the line: a tail call of the line's own way. */
+static NOINLINE int
+put_renewed(char *buf, line_head &h, int i, double a, double b)
+{
+	renew_head(h, i);
+	return put_from_head(buf, h, a, b);
+}
+
+/*
+ * A result line as put_line makes it, with h's start moved as 32
+ * bytes: a batch's line numbers, one more each line, cost an add to a
+ * digit in place of their text.  Every call that it makes is a tail
+ * call, so that it saves no register: the first look at the text state
+ * (text_plain) is left to the general way.  Callgrind, 200000 cases of
+ * the typical batch: 657.7 instructions a case with the head against
+ * 674.1 by the format's own put_line, and 650.3 with fixed_unit and
+ * tail calls alone; the trace batch 1429.6 against 1456.3, the long
+ * 2023.4 against 2050.1.
+ */
+int
+put_head_line(char *buf, line_head &h, int i, double a, double b)
+{
+	if (h.fast && text_batch_plain > 0) {
+		if (int64_t{i} - 1 != h.last || h.text[h.unit] == '9')
+			return put_renewed(buf, h, i, a, b);
+		h.text[h.unit]++;
+		h.last = i;
+		return put_from_head(buf, h, a, b);
+	}
+	return put_line(buf, text_line_max, *h.lf, i, a, b);
+}
+#else
+int
+put_head_line(char *buf, line_head &h, int i, double a, double b)
+{
+	return put_line(buf, text_line_max, *h.lf, i, a, b);
+}
+#endif
+
 /* t refused: no text, of no precision. */
 static void
 refuse_text(number_text &t)

@@ -6,6 +6,7 @@
 #define PUT_LINE_H
 
 #include <stddef.h>
+#include <stdint.h>
 #include <string.h>
 
 #include "line_format.h"
@@ -26,6 +27,45 @@
 int put_line(char *buf, size_t size, const line_format &lf);
 int put_line(char *buf, size_t size, const line_format &lf, double v);
 int put_line(char *buf, size_t size, const line_format &lf, int i, double a, double b);
+
+/*
+ * The start of the lines of a format of %d %f %f, kept from one line to
+ * the next: its first piece, the text of the last line's %d, and its
+ * second piece, at text[0, end), with the last digit at text[unit].  A
+ * line whose number is the last + 1 takes it with 1 added to the text,
+ * as a batch's result lines, numbered 1, 2, 3 ..., do; any other has it
+ * made anew.  Its last two pieces are at hand too, as a held_pieces
+ * holds them.  line_head_of makes it for one format, which it serves
+ * alone.
+ */
+struct line_head {
+	const line_format *lf;
+	bool fast;		/* lf's result lines, with a head of at most 32 bytes */
+	int64_t last;		/* the number in text, kept so that only its successor follows it */
+	unsigned char unit, end;
+	unsigned char len[2];	/* pieces 2 and 3 */
+	char text[64];
+	char piece[2][16];
+};
+
+line_head line_head_of(const line_format &lf);
+
+/*
+ * put_line(buf, size, *h.lf, i, a, b), which keeps its start in h: by
+ * put_head_line when size is at least text_line_max, a test that folds
+ * for a caller's constant size.  It pays: callgrind, 200000 cases a
+ * batch, typical 640.5 instructions a case against 645.6, trace 1420.8
+ * against 1425.9, long 2013.4 against 2018.5.
+ */
+int put_head_line(char *buf, line_head &h, int i, double a, double b);
+
+inline int
+put_line(char *buf, size_t size, line_head &h, int i, double a, double b)
+{
+	if (size >= text_line_max)
+		return put_head_line(buf, h, i, a, b);
+	return put_line(buf, size, *h.lf, i, a, b);
+}
 
 /*
  * Whether some put_line takes the lines of a format of signature sig:

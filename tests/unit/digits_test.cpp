@@ -1,7 +1,21 @@
-// Decimal digits of 64-bit integers.
+// Decimal digits of 64-bit integers, and the groups of three.
 #include "text_test.h"
 
+#include "digits.h"
+
 namespace {
+
+// Each entry of digit_triples: a '.' and the number's three digits,
+// hundreds first, by division; and the NUL after the last.
+TEST(DigitTriples, EachBelowAThousand)
+{
+	for (int n = 0; n < 1000; n++) {
+		const char want[4] = {'.', static_cast<char>('0' + n / 100),
+		    static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+		ASSERT_EQ(std::string(want, 4), std::string(digit_triples + 4 * n, 4)) << n;
+	}
+	EXPECT_EQ('\0', digit_triples[4000]);
+}
 
 TEST(PutDecimal, AsToString)
 {

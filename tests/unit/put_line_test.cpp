@@ -4,6 +4,8 @@
 // texts of numbers are the runtime's at every precision.
 #include "text_test.h"
 
+#include "support.h"
+
 namespace {
 
 #ifdef __GLIBC__
@@ -115,6 +117,65 @@ TEST(PutLine, RoundingModes)
 	}
 }
 
+
+// A line head through runs of case numbers: each line, from the head
+// kept by the lines before, is the C runtime's, byte for byte and cut
+// alike, whatever the numbers (one more each line, across 9s and the
+// growth of a digit, gaps, repeats, jumps back, negatives, INT_MIN and
+// INT_MAX) and the values (short, long, carried, special, past 2^63),
+// and a line put into little room between them leaves the head as it
+// was.
+struct HeadRun {
+	const char *name;
+	std::vector<int> numbers;
+};
+
+std::vector<int>
+numbers_from(int first, int count)
+{
+	std::vector<int> v;
+	for (int k = 0; k < count; k++)
+		v.push_back(first + k);
+	return v;
+}
+
+class LineHead : public ::testing::TestWithParam<HeadRun> {};
+
+TEST_P(LineHead, AsTheCRuntime)
+{
+	const char *fmt = "Case %d: cos(%.3lf) = %.12lf\n";
+	static const line_format result = line_format_of(fmt);
+	const double values[][2] = {
+	    {-0.422801, 0.911943197638}, {0.0625, 0x1p-13}, {9.9995, 9.9999999999995},
+	    {0.9995, -0.9999999999995}, {-0.0, 0x1p-12}, {inf, -inf}, {nan, -nan},
+	    {12.5, 123.4567890123455}, {1e300, 0.5}, {0.25, -1e19}, {0x1p-12, 0x1.8p-40},
+	    {8.0, 0x1p-8}, {-7.999999999999999, 0x1.fffffffffffffp-9}, {9.5, -0x1p-11},
+	};
+	const std::size_t nvalues = sizeof values / sizeof values[0];
+	line_head head = line_head_of(result);
+	std::size_t k = 0;
+	for (int i : GetParam().numbers) {
+		const double *v = values[k++ % nvalues];
+		// Every seventh line in 21 bytes, cut as snprintf cuts it, and
+		// the rest in a line's room.
+		std::size_t size = k % 7 == 0 ? 21 : text_line_max;
+		std::string want = runtime_text(fmt, i, v[0], v[1]);
+		char got[text_line_max + 16];
+		int m = put_line(got, size, head, i, v[0], v[1]);
+		ASSERT_EQ(static_cast<int>(want.size()), m) << i;
+		ASSERT_EQ(want.substr(0, std::min(want.size(), size - 1)), std::string(got))
+		    << i << ", size " << size;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LineHead, ::testing::Values(
+    HeadRun{"FromOne", numbers_from(1, 1200)},
+    HeadRun{"ThroughZero", numbers_from(-25, 50)},
+    HeadRun{"ToIntMax", numbers_from(INT_MAX - 30, 31)},
+    HeadRun{"AtIntMin", numbers_from(INT_MIN, 30)},
+    HeadRun{"GapsAndRepeats", {1, 2, 4, 5, 5, 9, 10, 19, 19, 20, 99, 101, 100, 101, 102}},
+    HeadRun{"Jumps", {999, 1000, 1001, 999999, 1000000, 7, 8, INT_MAX, INT_MIN, INT_MIN + 1,
+        -1, 0, 1, 2, INT_MAX - 1, INT_MAX, 0, 1}}), CaseName());
 
 #endif
 
