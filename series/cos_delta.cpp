@@ -311,8 +311,7 @@ iterate_traced(series_sum &z, double &c, double delta, double *cs, pair_run &run
 	}
 	/* A NaN difference, or a pair the short way does not serve. */
 	if (d != d) {
-		if (t != t)
-			z.s = c = t;
+		z.s = c = series_nan_sum(c, t);
 		if (!trace_run_convert(run, c, c * 1e6))
 			cs[put = values_of(z) - 1] = c;
 		return -1.0;

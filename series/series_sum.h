@@ -96,6 +96,17 @@ series_next_term(series_sum &z)
  * 36, over -0 and 0, are -inf and +inf, or NaN.  The first leaves -inf
  * or NaN (from +inf or NaN), and the second NaN.
  */
+/*
+ * The sum to keep where adding the term t gave the NaN s: t itself when
+ * t is NaN, whichever NaN the add gave, else s.  The one NaN rule of the
+ * sums, which series_add_term states.
+ */
+inline double
+series_nan_sum(double s, double t)
+{
+	return t != t ? t : s;
+}
+
 inline bool
 series_add_term(series_sum &z)
 {
@@ -104,8 +115,7 @@ series_add_term(series_sum &z)
 	z.s = s;
 	if (__builtin_expect(s == s, 1))
 		return true;
-	if (t != t)
-		z.s = t;
+	z.s = series_nan_sum(s, t);
 	return false;
 }
 
